@@ -1,0 +1,78 @@
+#include "common/line_list.h"
+
+#include "platform/failure.h"
+#include "platform/files.h"
+
+namespace {
+
+void CheckIndex(std::size_t index, std::size_t limit) {
+    if (index >= limit)
+        throw win::Failure("List index out of bounds");
+}
+
+} // namespace
+
+std::vector<std::string> SplitLines(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t stop = bytes.find_first_of("\r\n", start);
+        if (stop == std::string_view::npos) {
+            lines.emplace_back(bytes.substr(start));
+            break;
+        }
+        lines.emplace_back(bytes.substr(start, stop - start));
+        start = stop + 1;
+        if (bytes[stop] == '\r' && start < bytes.size() && bytes[start] == '\n')
+            ++start;
+    }
+    return lines;
+}
+
+const std::string& LineList::at(std::size_t index) const {
+    CheckIndex(index, lines_.size());
+    return lines_[index];
+}
+
+void LineList::set(std::size_t index, std::string line) {
+    CheckIndex(index, lines_.size());
+    lines_[index] = std::move(line);
+}
+
+void LineList::insert(std::size_t index, std::string line) {
+    CheckIndex(index, lines_.size() + 1);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
+}
+
+void LineList::remove(std::size_t index) {
+    CheckIndex(index, lines_.size());
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void LineList::setText(std::string_view bytes) { lines_ = SplitLines(bytes); }
+
+std::string LineList::text() const {
+    std::string bytes;
+    std::size_t size = 0;
+    for (const std::string& line : lines_)
+        size += line.size() + 2;
+    bytes.reserve(size);
+    for (const std::string& line : lines_) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void LineList::loadFromFile(std::string_view windowsPath) {
+    const auto bytes = win::ReadWholeFile(windowsPath);
+    if (!bytes)
+        throw win::Failure("Cannot open file " + std::string(windowsPath));
+    setText(*bytes);
+}
+
+void LineList::saveToFile(std::string_view windowsPath) const {
+    if (!win::WriteWholeFile(windowsPath, text()))
+        throw win::Failure("Cannot create file " + std::string(windowsPath));
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Text on the host is UTF-8; text in the programs is Windows-1252 bytes.
+// These two calls are the only place where one becomes the other.
+
+#include <string>
+#include <string_view>
+
+namespace win {
+
+// Windows-1252 bytes to UTF-8. The five bytes that Windows-1252 leaves
+// undefined map to the C1 control characters of the same value, so every
+// byte survives a round trip.
+std::string AnsiToUtf8(std::string_view ansi);
+
+// UTF-8 to Windows-1252. A character that Windows-1252 cannot hold, or a
+// byte that is not valid UTF-8, becomes '?', as the ANSI calls of Windows do.
+std::string Utf8ToAnsi(std::string_view utf8);
+
+} // namespace win

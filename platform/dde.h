@@ -1,0 +1,51 @@
+#pragma once
+// DDE, client side. A DDE service is a Unix-domain stream socket at
+// <root>/dde/<SERVICE> (the name in capitals). A conversation connects,
+// sends the topic as its first frame, then one frame per execute
+// transaction; a frame is a 4-byte little-endian length and that many bytes.
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win {
+
+// The socket path of a service; raises Failure when the root is too long for
+// a Unix socket path.
+std::string DdeServicePath(std::string_view service);
+
+// The execute frame's bytes for a list of lines: each line followed by CR LF,
+// the whole followed by one NUL byte.
+std::string DdeExecuteText(const std::vector<std::string>& lines);
+
+// A DDE client conversation in manual connect mode: setting the link only
+// stores the names; OpenLink connects.
+class DdeClientConv {
+  public:
+    DdeClientConv() = default;
+    ~DdeClientConv();
+    DdeClientConv(const DdeClientConv&) = delete;
+    DdeClientConv& operator=(const DdeClientConv&) = delete;
+
+    // Closes any earlier conversation and stores the names.
+    void SetLink(std::string_view service, std::string_view topic);
+    // Connects (DdeConnect). When that fails, starts "<service> <topic>" with
+    // WinExec (minimised, not activated), waits up to startWait for the
+    // service to accept, and connects once more.
+    bool OpenLink(std::chrono::milliseconds startWait = std::chrono::seconds(10));
+    // One XTYP_EXECUTE transaction with the lines' text; does not wait for the
+    // server. False when no conversation is open or the send fails.
+    bool ExecuteMacroLines(const std::vector<std::string>& lines);
+    // DdeDisconnect.
+    void CloseLink();
+    bool IsOpen() const { return fd_ >= 0; }
+
+  private:
+    bool Connect();
+    std::string service_;
+    std::string topic_;
+    int fd_ = -1;
+};
+
+} // namespace win

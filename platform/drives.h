@@ -1,0 +1,75 @@
+#pragma once
+// Drives and paths: the Windows drive system laid over the host's files.
+//
+// The root is $VANTOREL_ROOT, or $XDG_DATA_HOME/vantorel (by default
+// ~/.local/share/vantorel). Its file `drives` maps drive letters to host
+// directories, one "X=host-path" line each; a relative host path is taken
+// from the root. A new root gets C=drive_c and Z=/ and the Windows folders
+// under drive_c. The Windows directory is C:\WINDOWS.
+//
+// Windows paths are Windows-1252 bytes; host paths are UTF-8. Every call
+// here looks the root up afresh, so a test may point VANTOREL_ROOT at a new
+// directory at any time.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win {
+
+// The root directory, created with its defaults on first use.
+std::filesystem::path RootDirectory();
+
+struct Drive {
+    char letter;                 // upper case, 'A'..'Z'
+    std::filesystem::path host;  // absolute host directory
+};
+
+// The drives of the `drives` file, ordered by letter.
+std::vector<Drive> GetDrives();
+
+// The host path that a Windows path names: X:\a\b, X:a (from drive X's
+// current directory), \a\b (from the current drive's root), a\b (from the
+// current directory); '/' also separates; "." and ".." are resolved on the
+// text and never climb above a drive root. Each component is found without
+// regard to case, its exact spelling first; a component that does not exist
+// keeps its spelling. Fails (nullopt) on a drive that is not mapped, a UNC
+// path, or a name holding a character that Windows forbids.
+std::optional<std::filesystem::path> ToHostPath(std::string_view windowsPath);
+
+// The Windows path of a host path: the drive whose host directory is the
+// longest prefix, Z: (or whichever drive maps "/") for everything else.
+std::optional<std::string> ToWindowsPath(const std::filesystem::path& hostPath);
+
+// The full Windows path that a path names (GetFullPathNameA), with "." and
+// ".." resolved and the spelling as given; a root keeps its backslash.
+std::optional<std::string> GetFullPathNameA(std::string_view windowsPath);
+
+// The current directory. Fails (nullopt) when it does not fit, with its
+// terminating NUL, into a buffer of bufferSize bytes, as Windows reports a
+// buffer that is too small. A root keeps its backslash (C:\).
+std::optional<std::string> GetCurrentDirectoryA(std::size_t bufferSize);
+
+// Makes a directory current: the process's working directory moves there,
+// and the drive it is on becomes the current drive. The drive that was
+// current keeps its own current directory, as every drive does on Windows.
+bool SetCurrentDirectoryA(std::string_view windowsPath);
+
+// The current directory of one drive (its root until a directory on it has
+// been made current), as a full Windows path.
+std::string GetDriveCurrentDirectory(char driveLetter);
+
+// The Windows directory, or nullopt when it does not fit a buffer of
+// bufferSize bytes. No trailing backslash.
+std::optional<std::string> GetWindowsDirectoryA(std::size_t bufferSize);
+
+// The current directory or the Windows directory for a program that uses
+// the design's buffer sizes (255 and 144 bytes); raises a Failure with a
+// clear message when the path is too long, instead of cutting it.
+std::string RequireCurrentDirectory(std::size_t bufferSize = 255);
+std::string RequireWindowsDirectory(std::size_t bufferSize = 144);
+
+} // namespace win

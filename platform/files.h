@@ -1,0 +1,69 @@
+#pragma once
+// Files and directories with their Windows meaning. Every path is a Windows
+// path (see drives.h). The calls return success or failure as Windows does;
+// they raise nothing.
+//
+// Windows rules modelled here so that they hold even for root, who ignores
+// permission bits:
+// - A file whose owner-write bit is clear carries the read-only attribute; it
+//   cannot be overwritten, deleted or opened for writing.
+// - A file that is the program image of a running process is in use; it
+//   cannot be overwritten or deleted.
+// - A directory that is not empty cannot be removed.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win {
+
+using DWORD = std::uint32_t;
+
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
+constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x04;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+
+// Copies bytes and permissions. With failIfExists an existing target makes it
+// fail. The copy is complete when it returns; a failed copy leaves no partial
+// target behind.
+bool CopyFileA(std::string_view existingFile, std::string_view newFile, bool failIfExists);
+bool CreateDirectoryA(std::string_view path);
+bool DeleteFileA(std::string_view path);
+// Removes an empty directory only.
+bool RemoveDirectoryA(std::string_view path);
+
+// Directory, read-only and hidden (a host name starting with '.'), or
+// INVALID_FILE_ATTRIBUTES when nothing is there.
+DWORD GetFileAttributesA(std::string_view path);
+// Only FILE_ATTRIBUTE_READONLY has an effect: it clears or sets the
+// owner-write bit.
+bool SetFileAttributesA(std::string_view path, DWORD attributes);
+
+// True when FindFirstFileA finds an entry of that name that is not a
+// directory.
+bool FileExists(std::string_view path);
+// True when the path names a directory (GetFileAttributesA's directory bit).
+bool DirectoryExists(std::string_view path);
+
+// The entries that a directory-entry list shows for a folder: "[.]", "[..]",
+// then "[name]" for each subfolder, in the suite's sorted order; hidden
+// folders and files are left out. nullopt when the folder cannot be read.
+std::optional<std::vector<std::string>> ListDirectoryEntries(std::string_view folder);
+
+// The whole content of a file, or nullopt when it cannot be opened.
+std::optional<std::string> ReadWholeFile(std::string_view path);
+
+// Replaces a file with the given bytes atomically: a temporary file beside
+// it is written and flushed to disk, then renamed over the target, so that a
+// crash or a full disk leaves the old file whole. Fails on a read-only or
+// in-use target, a missing folder or a bad name. An existing file keeps its
+// permissions.
+bool WriteWholeFile(std::string_view path, std::string_view bytes);
+
+} // namespace win

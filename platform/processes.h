@@ -1,0 +1,89 @@
+#pragma once
+// Starting processes with their Windows meaning. Started programs are
+// detached: they outlive the program that started them and leave no zombie.
+//
+// A command line names its program as Windows finds it: a quoted first token,
+// or else the text up to each blank in turn until one names an existing file
+// (".exe" tried when the name has no extension). A host executable (ELF, or a
+// script starting with "#!") runs on the host; a ".bat" file runs in the
+// command interpreter, C:\WINDOWS\COMMAND.COM; anything else fails to start.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win {
+
+using DWORD = std::uint32_t;
+using UINT = unsigned int;
+
+constexpr DWORD CREATE_SEPARATE_WOW_VDM = 0x00000800;
+constexpr DWORD STARTF_USESHOWWINDOW = 0x00000001;
+constexpr DWORD STARTF_FORCEONFEEDBACK = 0x00000040;
+constexpr UINT SW_HIDE = 0;
+constexpr UINT SW_SHOWNORMAL = 1;
+constexpr UINT SW_SHOWMINIMIZED = 2;
+constexpr UINT SW_MINIMIZE = 6;
+constexpr UINT SW_SHOWMINNOACTIVE = 7;
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+
+struct STARTUPINFOA {
+    DWORD cb = 0; // 68 on Windows; kept for the design's sake
+    DWORD dwFlags = 0;
+    std::uint16_t wShowWindow = 0;
+};
+
+// A process or thread handle. Owning it keeps nothing alive on the host; it
+// only lets the holder wait for the process. Closing it is CloseHandle.
+class ProcessHandle;
+using HANDLE = ProcessHandle*;
+
+struct PROCESS_INFORMATION {
+    HANDLE hProcess = nullptr;
+    HANDLE hThread = nullptr;
+    DWORD dwProcessId = 0;
+    DWORD dwThreadId = 0;
+};
+
+struct SECURITY_ATTRIBUTES;
+
+// applicationName must be null (the design never names it separately);
+// environment null means the caller's; an empty currentDirectory means the
+// caller's current directory.
+bool CreateProcessA(const char* applicationName, std::string_view commandLine,
+                    SECURITY_ATTRIBUTES* processAttributes, SECURITY_ATTRIBUTES* threadAttributes,
+                    bool inheritHandles, DWORD creationFlags, const void* environment,
+                    std::string_view currentDirectory, const STARTUPINFOA& startupInfo,
+                    PROCESS_INFORMATION& processInformation);
+
+bool CloseHandle(HANDLE handle);
+
+// Returns 0 once the process has first blocked waiting (or has ended),
+// WAIT_TIMEOUT when the time ran out first, WAIT_FAILED on a bad handle.
+DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
+
+// Starts a command line; a bare program name is searched in the starter's own
+// directory, the current directory, the Windows system directory, the
+// Windows directory and PATH. Returns a value above 31 on success, as
+// Windows does, once the program is ready for input (bounded wait).
+UINT WinExec(std::string_view commandLine, UINT showCommand);
+
+// The split of a command line, as CreateProcessA finds it; exposed for tests
+// and for the Program Manager stand-in's items.
+struct ParsedCommandLine {
+    std::string program;               // Windows path of the program file found
+    std::vector<std::string> arguments; // split by the Windows command-line rules
+    std::string argumentText;           // the text after the program, as written
+};
+std::optional<ParsedCommandLine> ParseCommandLine(std::string_view commandLine);
+
+// Makes or refreshes C:\WINDOWS\PROGMAN.EXE and C:\WINDOWS\COMMAND.COM as links to
+// the suite's own stand-ins, found beside the running program.
+void InstallSystemPrograms();
+
+} // namespace win

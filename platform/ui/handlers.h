@@ -1,0 +1,36 @@
+#pragma once
+// The one way a window's handlers run. A failure raised inside a handler
+// stops that handler and is shown by the program's general error handler:
+// the message and a full stop, in an error box with the stop icon, titled
+// with the program's name. The program then goes on.
+
+#include <QObject>
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace win {
+
+// Shows the general error box for a failure's message.
+void ShowFailure(const std::string& message);
+
+// Runs one handler under the general error handler.
+template <typename Handler> void RunHandler(Handler&& handler) {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception& failure) {
+        ShowFailure(failure.what());
+    }
+}
+
+// Connects a signal to a handler that runs under the general error handler.
+// Handler arguments from the signal are passed on.
+template <typename Sender, typename Signal, typename Handler>
+QMetaObject::Connection ConnectHandler(Sender* sender, Signal signal, QObject* context,
+                                       Handler handler) {
+    return QObject::connect(sender, signal, context, [handler](auto&&... args) {
+        RunHandler([&] { handler(std::forward<decltype(args)>(args)...); });
+    });
+}
+
+} // namespace win

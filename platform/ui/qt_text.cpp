@@ -1,0 +1,17 @@
+#include "platform/ui/qt_text.h"
+
+#include "platform/ansi.h"
+
+namespace win {
+
+QString ToQt(std::string_view ansi) {
+    const std::string utf8 = AnsiToUtf8(ansi);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string FromQt(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return Utf8ToAnsi(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+} // namespace win

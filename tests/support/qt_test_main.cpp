@@ -1,0 +1,11 @@
+// The main of every test program: a QApplication for the widget tests (the
+// offscreen platform under CTest), then GoogleTest.
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
