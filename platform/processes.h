@@ -9,6 +9,7 @@
 // command interpreter, C:\WINDOWS\COMMAND.COM; anything else fails to start.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,7 +84,9 @@ struct ParsedCommandLine {
 std::optional<ParsedCommandLine> ParseCommandLine(std::string_view commandLine);
 
 // Makes or refreshes C:\WINDOWS\PROGMAN.EXE and C:\WINDOWS\COMMAND.COM as links to
-// the suite's own stand-ins, found beside the running program.
-void InstallSystemPrograms();
+// the stand-ins `progman` and `command` in programsDir (empty: the folder of
+// the running program). Leaves existing links alone when the stand-ins are
+// not there (a copy of a program in an installation folder, say).
+void InstallSystemPrograms(const std::filesystem::path& programsDir = {});
 
 } // namespace win
