@@ -1,0 +1,147 @@
+// The programs' common shell: handlers under the general error handler, and
+// the forms' activation and modal showing.
+
+#include "platform/failure.h"
+#include "platform/ui/form.h"
+#include "platform/ui/handlers.h"
+#include "tests/support/modal.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CountingForm : public win::Form {
+  public:
+    using win::Form::Form;
+    int activations = 0;
+
+  protected:
+    void FormActivate() override { ++activations; }
+};
+
+class FailingForm : public win::Form {
+  protected:
+    void FormActivate() override { throw win::Failure("Cannot open file setup.ini"); }
+};
+
+} // namespace
+
+TEST(Handlers, FailureStopsTheHandlerAndShowsTheErrorBox) {
+    QCoreApplication::setApplicationName("installer");
+    QPushButton button("Go");
+    bool ranPastFailure = false;
+    win::ConnectHandler(&button, &QPushButton::clicked, &button, [&] {
+        throw win::Failure("Cannot open file x\\setup.ini");
+        ranPastFailure = true;
+    });
+
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModalShows([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        icon = box->icon();
+        AcceptMessageBox(window);
+    });
+    button.click();
+
+    EXPECT_FALSE(ranPastFailure);
+    EXPECT_EQ(text, "Cannot open file x\\setup.ini.");
+    EXPECT_EQ(title, "installer");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(Handlers, MessageCrossesIntoQtAsWindows1252) {
+    QPushButton button;
+    win::ConnectHandler(&button, &QPushButton::clicked, &button,
+                        [] { throw win::Failure("Cannot open file caf\xE9.ini"); });
+    QString text;
+    WhenModalShows([&](QWidget* window) {
+        text = MessageBoxText(window);
+        AcceptMessageBox(window);
+    });
+    button.click();
+    EXPECT_EQ(text, QString::fromUtf8("Cannot open file caf\u00e9.ini."));
+}
+
+TEST(Form, StartUpWorkRunsOnFirstActivationOnly) {
+    CountingForm main;
+    main.MakeMainForm();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_EQ(main.activations, 1);
+
+    // A modal window of the program's own, then back.
+    CountingForm dialog(win::Form::Activation::Every);
+    WhenModalShows([](QWidget* window) { window->close(); });
+    dialog.ShowModal();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_EQ(main.activations, 1);
+    EXPECT_EQ(dialog.activations, 1);
+
+    WhenModalShows([](QWidget* window) { window->close(); });
+    dialog.ShowModal();
+    EXPECT_EQ(dialog.activations, 2);
+}
+
+TEST(Form, FailureInActivationIsShownAndTheProgramGoesOn) {
+    QCoreApplication::setApplicationName("remove");
+    FailingForm form;
+    QString text;
+    WhenModalShows([&](QWidget* window) {
+        text = MessageBoxText(window);
+        AcceptMessageBox(window);
+    });
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 5000);
+    EXPECT_EQ(text, "Cannot open file setup.ini.");
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST(Form, ClosingTheMainFormEndsTheProgramAfterTheCommand) {
+    CountingForm main;
+    main.MakeMainForm();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+
+    bool stepAfterCloseRan = false;
+    QTimer::singleShot(0, &main, [&] {
+        main.close();
+        stepAfterCloseRan = true; // the command goes on after the close
+    });
+    const int code = QApplication::exec();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(stepAfterCloseRan);
+    EXPECT_EQ(quitting.count(), 1);
+}
+
+TEST(Form, HidingTheMainFormForAModalWindowDoesNotEndTheProgram) {
+    CountingForm main;
+    main.MakeMainForm();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    CountingForm picker(win::Form::Activation::Every);
+    bool programStillRunning = false;
+    QTimer::singleShot(0, &main, [&] {
+        main.hide();
+        WhenModalShows([](QWidget* window) { window->close(); });
+        picker.ShowModal();
+        main.show();
+        // Still running: a later event is delivered by the same loop.
+        QTimer::singleShot(50, &main, [&] {
+            programStillRunning = true;
+            main.close();
+        });
+    });
+    QApplication::exec();
+    EXPECT_TRUE(programStillRunning);
+}
