@@ -5,6 +5,7 @@
 // with the program's name. The program then goes on.
 
 #include <QObject>
+#include <concepts>
 #include <exception>
 #include <string>
 #include <utility>
@@ -28,9 +29,11 @@ template <typename Handler> void RunHandler(Handler&& handler) {
 template <typename Sender, typename Signal, typename Handler>
 QMetaObject::Connection ConnectHandler(Sender* sender, Signal signal, QObject* context,
                                        Handler handler) {
-    return QObject::connect(sender, signal, context, [handler](auto&&... args) {
-        RunHandler([&] { handler(std::forward<decltype(args)>(args)...); });
-    });
+    // The constraint lets Qt pass only the signal arguments the handler takes.
+    return QObject::connect(sender, signal, context,
+                            [handler]<typename... Args>(Args&&... args)
+                                requires std::invocable<const Handler&, Args...>
+                            { RunHandler([&] { handler(std::forward<Args>(args)...); }); });
 }
 
 } // namespace win
