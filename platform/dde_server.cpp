@@ -1,0 +1,149 @@
+#include "platform/dde_server.h"
+
+#include "common/text_order.h"
+#include "platform/dde.h"
+#include "platform/failure.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/epoll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+namespace win {
+namespace {
+
+// Larger frames are taken for garbage and end the conversation rather than
+// the server's memory.
+constexpr std::uint32_t kMaxFrame = 16 * 1024 * 1024;
+
+void Watch(int events, int fd) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    if (epoll_ctl(events, EPOLL_CTL_ADD, fd, &event) != 0)
+        throw Failure(std::string("Cannot watch a DDE conversation: ") + std::strerror(errno));
+}
+
+std::uint32_t FrameLength(std::string_view bytes) {
+    std::uint32_t length = 0;
+    for (int i = 3; i >= 0; --i)
+        length = (length << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    return length;
+}
+
+} // namespace
+
+DdeServer::DdeServer(std::string socketPath, std::string topic, ExecuteHandler onExecute)
+    : socketPath_(std::move(socketPath)), topic_(std::move(topic)),
+      onExecute_(std::move(onExecute)) {}
+
+std::unique_ptr<DdeServer> DdeServer::Start(std::string_view service, std::string_view topic,
+                                            ExecuteHandler onExecute) {
+    const std::string path = DdeServicePath(service);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+
+    std::unique_ptr<DdeServer> server(
+        new DdeServer(path, std::string(topic), std::move(onExecute)));
+    // The lock is held for the server's life and released by the system when
+    // its process dies, so a locked file means a live server.
+    server->lock_.reset(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!server->lock_)
+        throw Failure("Cannot create file " + path + ".lock");
+    if (::flock(server->lock_.get(), LOCK_EX | LOCK_NB) != 0)
+        return nullptr;
+
+    ::unlink(path.c_str()); // left by a server that died
+    server->listener_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (!server->listener_ ||
+        ::bind(server->listener_.get(), reinterpret_cast<const sockaddr*>(&address),
+               sizeof address) != 0 ||
+        ::listen(server->listener_.get(), 16) != 0)
+        throw Failure("Cannot serve DDE at " + path + ": " + std::strerror(errno));
+
+    server->events_.reset(::epoll_create1(EPOLL_CLOEXEC));
+    if (!server->events_)
+        throw Failure(std::string("Cannot serve DDE: ") + std::strerror(errno));
+    Watch(server->events_.get(), server->listener_.get());
+    return server;
+}
+
+DdeServer::~DdeServer() {
+    if (listener_)
+        ::unlink(socketPath_.c_str());
+}
+
+void DdeServer::ProcessEvents(int timeoutMs) {
+    epoll_event ready[16];
+    const int count = ::epoll_wait(events_.get(), ready, 16, timeoutMs);
+    for (int i = 0; i < count; ++i) {
+        const int fd = ready[i].data.fd;
+        if (fd == listener_.get()) {
+            AcceptConversations();
+            continue;
+        }
+        const auto found = conversations_.find(fd);
+        if (found != conversations_.end() && !ReadConversation(found->second))
+            conversations_.erase(found); // closing the socket also unwatches it
+    }
+}
+
+void DdeServer::AcceptConversations() {
+    for (;;) {
+        UniqueFd socket(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!socket)
+            return;
+        Watch(events_.get(), socket.get());
+        const int fd = socket.get();
+        conversations_[fd].socket = std::move(socket);
+    }
+}
+
+bool DdeServer::ReadConversation(Conversation& conversation) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(conversation.socket.get(), buffer, sizeof buffer);
+        if (got > 0) {
+            conversation.received.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        const bool open = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        // Frames that arrived before the client hung up still count.
+        return HandleFrames(conversation) && open;
+    }
+}
+
+bool DdeServer::HandleFrames(Conversation& conversation) {
+    std::string& received = conversation.received;
+    while (received.size() >= 4) {
+        const std::uint32_t length = FrameLength(received);
+        if (length > kMaxFrame)
+            return false;
+        if (received.size() < 4 + std::size_t{length})
+            return true;
+        std::string frame = received.substr(4, length);
+        received.erase(0, 4 + std::size_t{length});
+        if (!conversation.topicRead) {
+            if (CompareText(frame, topic_) != 0)
+                return false;
+            conversation.topicRead = true;
+            continue;
+        }
+        // Text ends at its NUL, as a DDE text transaction does.
+        frame.resize(std::strlen(frame.c_str()));
+        onExecute_(frame);
+    }
+    return true;
+}
+
+} // namespace win

@@ -1,0 +1,63 @@
+#pragma once
+// DDE, server side: serves one service and topic over the socket that
+// DdeServicePath names, and hands the text of each execute transaction to a
+// handler. Only one server of a service runs at a time; a socket file left
+// behind by a server that died is replaced.
+//
+// The server runs on its owner's thread: its one descriptor, WaitFd(),
+// becomes readable whenever a conversation starts or sends something, and
+// ProcessEvents() then does the work. An event loop can watch that
+// descriptor; a plain loop can call ProcessEvents() with a timeout.
+
+#include "platform/unique_fd.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace win {
+
+class DdeServer {
+  public:
+    // Gets the text of one execute transaction, up to its terminating NUL.
+    using ExecuteHandler = std::function<void(const std::string& text)>;
+
+    // Starts serving. Returns null when a server of this service is already
+    // running; raises Failure when the socket cannot be set up.
+    static std::unique_ptr<DdeServer> Start(std::string_view service, std::string_view topic,
+                                            ExecuteHandler onExecute);
+    ~DdeServer();
+    DdeServer(const DdeServer&) = delete;
+    DdeServer& operator=(const DdeServer&) = delete;
+
+    int WaitFd() const { return events_.get(); }
+    // Waits up to timeoutMs (0: not at all) for activity, then accepts new
+    // conversations and handles every complete frame that has arrived.
+    void ProcessEvents(int timeoutMs = 0);
+
+  private:
+    struct Conversation {
+        UniqueFd socket;
+        std::string received;
+        bool topicRead = false;
+    };
+
+    DdeServer(std::string socketPath, std::string topic, ExecuteHandler onExecute);
+    void AcceptConversations();
+    // False when the conversation has ended (closed by the client, or not
+    // for our topic) and should be dropped.
+    bool ReadConversation(Conversation& conversation);
+    bool HandleFrames(Conversation& conversation);
+
+    std::string socketPath_;
+    std::string topic_;
+    ExecuteHandler onExecute_;
+    UniqueFd lock_;
+    UniqueFd listener_;
+    UniqueFd events_;
+    std::map<int, Conversation> conversations_;
+};
+
+} // namespace win
