@@ -1,0 +1,372 @@
+#include "platform/drives.h"
+
+#include "platform/failure.h"
+#include "platform/host_names_internal.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace win {
+namespace {
+
+constexpr const char* kDrivesFile = "drives";
+constexpr const char* kWindowsDirectory = "C:\\WINDOWS";
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char UpperLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Characters that Windows allows in no file or folder name.
+bool IsForbiddenInName(char c) {
+    return static_cast<unsigned char>(c) < 32 ||
+           std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+}
+
+// A host directory without a trailing separator, "/" excepted.
+fs::path WithoutTrailingSeparator(fs::path path) {
+    if (!path.has_filename() && path != path.root_path())
+        path = path.parent_path();
+    return path;
+}
+
+fs::path HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    const passwd* user = getpwuid(getuid());
+    return user ? fs::path(user->pw_dir) : fs::path("/");
+}
+
+fs::path RootPath() {
+    if (const char* root = std::getenv("VANTOREL_ROOT"); root && *root)
+        return fs::absolute(root).lexically_normal();
+    if (const char* data = std::getenv("XDG_DATA_HOME");
+        data && *data && fs::path(data).is_absolute())
+        return fs::path(data) / "vantorel";
+    return HomeDirectory() / ".local" / "share" / "vantorel";
+}
+
+// Lays out a new root: the Windows folders first and the drives file last, so
+// that a root left half made is completed on the next use. The drives file is
+// renamed into place so that two programs starting at once never see half of
+// it.
+void LayOutRoot(const fs::path& root) {
+    std::error_code error;
+    const fs::path windows = root / "drive_c" / "WINDOWS";
+    fs::create_directories(windows / "system", error);
+    fs::create_directories(windows / "Start Menu" / "Programs", error);
+    const fs::path temporary = root / (".drives." + std::to_string(getpid()));
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << "C=drive_c\r\nZ=/\r\n";
+        if (!out.flush())
+            return;
+    }
+    fs::rename(temporary, root / kDrivesFile, error);
+    if (error)
+        fs::remove(temporary, error);
+}
+
+std::vector<Drive> ParseDrives(const fs::path& root, std::string_view bytes) {
+    std::map<char, fs::path> hosts; // a later line for a letter wins
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t stop = bytes.find_first_of("\r\n", start);
+        if (stop == std::string_view::npos)
+            stop = bytes.size();
+        const std::string_view line = bytes.substr(start, stop - start);
+        start = stop + 1;
+        if (line.size() < 3 || !IsAsciiLetter(line[0]) || line[1] != '=')
+            continue;
+        fs::path host = root / fs::path(line.substr(2)); // an absolute path replaces root
+        std::error_code error;
+        fs::path canonical = fs::weakly_canonical(host, error);
+        hosts[UpperLetter(line[0])] =
+            WithoutTrailingSeparator(error ? host.lexically_normal() : canonical);
+    }
+    std::vector<Drive> drives;
+    for (const auto& [letter, host] : hosts)
+        drives.push_back({letter, host});
+    return drives;
+}
+
+// The parsed drives file, read again only when the root, or the file's size
+// or modification time, has changed.
+struct DrivesCache {
+    fs::path root;
+    struct timespec modified {};
+    off_t size = -1;
+    std::vector<Drive> drives;
+};
+
+const std::vector<Drive>& CachedDrives() {
+    static DrivesCache cache;
+    const fs::path root = RootDirectory();
+    const fs::path file = root / kDrivesFile;
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) {
+        cache = DrivesCache{root, {}, -1, {}};
+        return cache.drives;
+    }
+    if (cache.root == root && cache.size == info.st_size &&
+        cache.modified.tv_sec == info.st_mtim.tv_sec &&
+        cache.modified.tv_nsec == info.st_mtim.tv_nsec)
+        return cache.drives;
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    cache = DrivesCache{root, info.st_mtim, info.st_size, ParseDrives(root, bytes)};
+    return cache.drives;
+}
+
+const Drive* FindDrive(char letter) {
+    const auto& drives = CachedDrives();
+    const auto found = std::ranges::find(drives, UpperLetter(letter), &Drive::letter);
+    return found == drives.end() ? nullptr : &*found;
+}
+
+// The current directories of the drives that are not current, in process
+// memory as on Windows. They belong to one root: a new root starts afresh.
+std::map<char, std::string>& RememberedDirectories() {
+    static fs::path root;
+    static std::map<char, std::string> directories;
+    const fs::path current = RootDirectory();
+    if (current != root) {
+        root = current;
+        directories.clear();
+    }
+    return directories;
+}
+
+std::optional<std::string> CurrentDirectoryText() {
+    std::error_code error;
+    const fs::path working = fs::current_path(error);
+    if (error)
+        return std::nullopt;
+    return ToWindowsPath(working);
+}
+
+// The components of a full Windows path "X:\a\b", without any checks: it
+// comes from the system, not from the caller.
+std::vector<std::string> SplitComponents(std::string_view text) {
+    std::vector<std::string> components;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t stop = start;
+        while (stop < text.size() && !IsSeparator(text[stop]))
+            ++stop;
+        if (stop > start)
+            components.emplace_back(text.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return components;
+}
+
+// A Windows path brought to its full form: a drive and the names below its
+// root, "." and ".." resolved.
+struct FullPath {
+    char drive;        // upper case
+    char spelledDrive; // as the caller wrote it
+    std::vector<std::string> components;
+
+    std::string text() const {
+        std::string result{spelledDrive, ':', '\\'};
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (i > 0)
+                result += '\\';
+            result += components[i];
+        }
+        return result;
+    }
+};
+
+std::optional<FullPath> ResolveFullPath(std::string_view text) {
+    if (text.empty() || (text.size() >= 2 && IsSeparator(text[0]) && IsSeparator(text[1])))
+        return std::nullopt; // nothing, or a network (UNC) path
+    FullPath full{};
+    std::string_view rest = text;
+    std::string base; // the directory a relative path starts from
+    if (text.size() >= 2 && text[1] == ':') {
+        if (!IsAsciiLetter(text[0]))
+            return std::nullopt;
+        full.drive = UpperLetter(text[0]);
+        full.spelledDrive = text[0];
+        rest = text.substr(2);
+        if (rest.empty() || !IsSeparator(rest[0]))
+            base = GetDriveCurrentDirectory(full.drive);
+    } else {
+        const auto current = CurrentDirectoryText();
+        if (!current)
+            return std::nullopt;
+        full.drive = full.spelledDrive = (*current)[0];
+        if (!IsSeparator(rest[0]))
+            base = *current;
+    }
+    if (!base.empty())
+        full.components = SplitComponents(std::string_view(base).substr(2));
+    for (const std::string& name : SplitComponents(rest)) {
+        if (std::ranges::any_of(name, IsForbiddenInName))
+            return std::nullopt;
+        if (name == "..") {
+            if (!full.components.empty())
+                full.components.pop_back();
+        } else if (name != ".") {
+            full.components.push_back(name);
+        }
+    }
+    return full;
+}
+
+// The part of path below prefix, or nullopt when prefix is not a leading
+// run of path's components.
+std::optional<fs::path> RelativeBelow(const fs::path& path, const fs::path& prefix) {
+    auto [p, q] = std::mismatch(path.begin(), path.end(), prefix.begin(), prefix.end());
+    if (q != prefix.end())
+        return std::nullopt;
+    fs::path below;
+    for (; p != path.end(); ++p)
+        below /= *p;
+    return below;
+}
+
+std::optional<std::string> FitBuffer(std::optional<std::string> text, std::size_t bufferSize) {
+    if (!text || text->size() + 1 > bufferSize)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+fs::path RootDirectory() {
+    const fs::path root = RootPath();
+    std::error_code error;
+    if (fs::symlink_status(root / kDrivesFile, error).type() == fs::file_type::not_found)
+        LayOutRoot(root);
+    return root;
+}
+
+std::vector<Drive> GetDrives() {
+    return CachedDrives();
+}
+
+std::optional<fs::path> ToHostPath(std::string_view windowsPath) {
+    const auto full = ResolveFullPath(windowsPath);
+    if (!full)
+        return std::nullopt;
+    const Drive* drive = FindDrive(full->drive);
+    if (!drive)
+        return std::nullopt;
+    fs::path host = drive->host;
+    bool exists = true; // below a missing folder nothing needs looking up
+    for (const std::string& name : full->components) {
+        fs::path entry = exists ? detail::FindEntry(host, name) : fs::path();
+        if (entry.empty()) {
+            exists = false;
+            entry = detail::ToHostName(name);
+        }
+        host /= entry;
+    }
+    return host;
+}
+
+std::optional<std::string> ToWindowsPath(const fs::path& hostPath) {
+    std::error_code error;
+    const fs::path path =
+        WithoutTrailingSeparator(fs::absolute(hostPath, error).lexically_normal());
+    if (error)
+        return std::nullopt;
+    const Drive* best = nullptr;
+    std::optional<fs::path> bestBelow;
+    std::ptrdiff_t bestDepth = -1;
+    for (const Drive& drive : CachedDrives()) {
+        const auto below = RelativeBelow(path, drive.host);
+        const auto depth = std::distance(drive.host.begin(), drive.host.end());
+        if (below && depth > bestDepth) {
+            best = &drive;
+            bestBelow = below;
+            bestDepth = depth;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    std::string text{best->letter, ':', '\\'};
+    bool first = true;
+    for (const fs::path& name : *bestBelow) {
+        if (!first)
+            text += '\\';
+        text += detail::ToWindowsName(name);
+        first = false;
+    }
+    return text;
+}
+
+std::optional<std::string> GetFullPathNameA(std::string_view windowsPath) {
+    const auto full = ResolveFullPath(windowsPath);
+    if (!full)
+        return std::nullopt;
+    return full->text();
+}
+
+std::optional<std::string> GetCurrentDirectoryA(std::size_t bufferSize) {
+    return FitBuffer(CurrentDirectoryText(), bufferSize);
+}
+
+bool SetCurrentDirectoryA(std::string_view windowsPath) {
+    const auto target = ToHostPath(windowsPath);
+    std::error_code error;
+    if (!target || !fs::is_directory(*target, error))
+        return false;
+    const auto previous = CurrentDirectoryText();
+    if (chdir(target->c_str()) != 0)
+        return false;
+    if (previous)
+        RememberedDirectories()[previous->front()] = *previous;
+    return true;
+}
+
+std::string GetDriveCurrentDirectory(char driveLetter) {
+    const char letter = UpperLetter(driveLetter);
+    if (const auto current = CurrentDirectoryText(); current && current->front() == letter)
+        return *current;
+    const auto& remembered = RememberedDirectories();
+    if (const auto found = remembered.find(letter); found != remembered.end())
+        return found->second;
+    return std::string{letter, ':', '\\'};
+}
+
+std::optional<std::string> GetWindowsDirectoryA(std::size_t bufferSize) {
+    return FitBuffer(std::string(kWindowsDirectory), bufferSize);
+}
+
+std::string RequireCurrentDirectory(std::size_t bufferSize) {
+    const auto current = CurrentDirectoryText();
+    if (!current)
+        throw Failure("The current directory is on no drive");
+    if (!FitBuffer(current, bufferSize))
+        throw Failure("The current directory is " + std::to_string(bufferSize) +
+                      " characters or longer");
+    return *current;
+}
+
+std::string RequireWindowsDirectory(std::size_t bufferSize) {
+    const auto windows = GetWindowsDirectoryA(bufferSize);
+    if (!windows)
+        throw Failure("The Windows directory is " + std::to_string(bufferSize) +
+                      " characters or longer");
+    return *windows;
+}
+
+} // namespace win

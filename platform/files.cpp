@@ -1,0 +1,224 @@
+#include "platform/files.h"
+
+#include "platform/drives.h"
+#include "platform/host_files_internal.h"
+#include "platform/host_names_internal.h"
+
+#include "common/text_order.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace win {
+namespace {
+
+using detail::FileDescriptor;
+
+constexpr mode_t kNewFileMode = 0644;
+
+std::optional<struct stat> StatusOf(const fs::path& host) {
+    struct stat info {};
+    if (stat(host.c_str(), &info) != 0)
+        return std::nullopt;
+    return info;
+}
+
+bool IsReadOnly(const struct stat& info) {
+    return (info.st_mode & S_IWUSR) == 0;
+}
+
+bool IsDirectory(const fs::path& host) {
+    const auto info = StatusOf(host);
+    return info && S_ISDIR(info->st_mode);
+}
+
+// Whether Windows would let a program replace or delete the existing file:
+// not a folder, not read-only and not the image of a running program.
+bool MayReplace(const fs::path& host, const struct stat& info) {
+    return !S_ISDIR(info.st_mode) && !IsReadOnly(info) && !detail::IsProgramOfRunningProcess(host);
+}
+
+// A file that is about to be written: its folder must exist, and a file
+// already there must be replaceable.
+struct WriteTarget {
+    fs::path host;
+    std::optional<struct stat> existing;
+};
+
+std::optional<WriteTarget> WritableTarget(std::string_view path) {
+    const auto host = ToHostPath(path);
+    if (!host || !IsDirectory(host->parent_path()))
+        return std::nullopt;
+    const auto existing = StatusOf(*host);
+    if (existing && !MayReplace(*host, *existing))
+        return std::nullopt;
+    return WriteTarget{*host, existing};
+}
+
+bool CopyContent(int from, int to) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!detail::WriteAll(to, buffer, static_cast<std::size_t>(got)))
+            return false;
+    }
+}
+
+} // namespace
+
+bool CopyFileA(std::string_view existingFile, std::string_view newFile, bool failIfExists) {
+    const auto source = ToHostPath(existingFile);
+    if (!source)
+        return false;
+    FileDescriptor in(open(source->c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat sourceInfo {};
+    if (!in.valid() || fstat(in.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode))
+        return false;
+    const auto target = WritableTarget(newFile);
+    if (!target)
+        return false;
+    if (const auto& existing = target->existing) {
+        // Windows refuses to copy a file onto itself: it is open for reading.
+        if (failIfExists ||
+            (existing->st_dev == sourceInfo.st_dev && existing->st_ino == sourceInfo.st_ino))
+            return false;
+    }
+    // The copy takes the source's permissions, its read-only state included.
+    // Set-user-id and similar bits are not carried over.
+    return detail::ReplaceFile(target->host, sourceInfo.st_mode & 0777,
+                               [&](int out) { return CopyContent(in.get(), out); });
+}
+
+bool CreateDirectoryA(std::string_view path) {
+    const auto host = ToHostPath(path);
+    return host && IsDirectory(host->parent_path()) && mkdir(host->c_str(), 0755) == 0;
+}
+
+bool DeleteFileA(std::string_view path) {
+    const auto host = ToHostPath(path);
+    if (!host)
+        return false;
+    struct stat link {};
+    if (lstat(host->c_str(), &link) != 0 || S_ISDIR(link.st_mode))
+        return false;
+    // A symbolic link is removed itself; the file it points to stays.
+    if (!S_ISLNK(link.st_mode) && !MayReplace(*host, link))
+        return false;
+    return unlink(host->c_str()) == 0;
+}
+
+bool RemoveDirectoryA(std::string_view path) {
+    const auto host = ToHostPath(path);
+    if (!host)
+        return false;
+    // A drive's root is never removed.
+    const auto windowsPath = ToWindowsPath(*host);
+    if (!windowsPath || windowsPath->back() == '\\')
+        return false;
+    struct stat link {};
+    return lstat(host->c_str(), &link) == 0 && S_ISDIR(link.st_mode) && rmdir(host->c_str()) == 0;
+}
+
+DWORD GetFileAttributesA(std::string_view path) {
+    const auto host = ToHostPath(path);
+    const auto info = host ? StatusOf(*host) : std::nullopt;
+    if (!info)
+        return INVALID_FILE_ATTRIBUTES;
+    DWORD attributes = 0;
+    if (S_ISDIR(info->st_mode))
+        attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    if (IsReadOnly(*info))
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    if (host->filename().native().starts_with('.'))
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
+    return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+}
+
+bool SetFileAttributesA(std::string_view path, DWORD attributes) {
+    const auto host = ToHostPath(path);
+    const auto info = host ? StatusOf(*host) : std::nullopt;
+    if (!info)
+        return false;
+    mode_t mode = info->st_mode & 07777;
+    mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
+    return chmod(host->c_str(), mode) == 0;
+}
+
+bool FileExists(std::string_view path) {
+    const auto host = ToHostPath(path);
+    const auto info = host ? StatusOf(*host) : std::nullopt;
+    return info && !S_ISDIR(info->st_mode);
+}
+
+bool DirectoryExists(std::string_view path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<std::vector<std::string>> ListDirectoryEntries(std::string_view folder) {
+    const auto host = ToHostPath(folder);
+    std::error_code error;
+    if (!host)
+        return std::nullopt;
+    fs::directory_iterator it(*host, error);
+    if (error)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (const fs::directory_iterator end; it != end; it.increment(error)) {
+        if (error)
+            return std::nullopt;
+        const fs::path name = it->path().filename();
+        if (name.native().starts_with('.') || !it->is_directory(error))
+            continue;
+        names.push_back('[' + detail::ToWindowsName(name) + ']');
+    }
+    if (error)
+        return std::nullopt;
+    std::ranges::stable_sort(names, TextLess);
+    names.insert(names.begin(), {"[.]", "[..]"});
+    return names;
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view path) {
+    const auto host = ToHostPath(path);
+    if (!host)
+        return std::nullopt;
+    FileDescriptor in(open(host->c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!in.valid() || fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(in.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool WriteWholeFile(std::string_view path, std::string_view bytes) {
+    const auto target = WritableTarget(path);
+    if (!target)
+        return false;
+    const mode_t mode = target->existing ? (target->existing->st_mode & 07777) : kNewFileMode;
+    return detail::ReplaceFile(target->host, mode, [bytes](int out) {
+        return detail::WriteAll(out, bytes.data(), bytes.size());
+    });
+}
+
+} // namespace win

@@ -1,0 +1,61 @@
+#include "platform/host_names_internal.h"
+
+#include "platform/ansi.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace win::detail {
+namespace {
+
+// Lower case of a Windows-1252 byte: A-Z, the accented capitals at
+// 0xC0..0xDE (0xD7 is the multiplication sign) and the four capitals that
+// live in 0x80..0x9F.
+unsigned char FoldLetter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
+        return static_cast<unsigned char>(byte + 0x20);
+    switch (byte) {
+    case 0x8A: // S caron
+    case 0x8C: // OE
+    case 0x8E: // Z caron
+        return static_cast<unsigned char>(byte + 0x10);
+    case 0x9F: // Y diaeresis
+        return 0xFF;
+    default:
+        return byte;
+    }
+}
+
+} // namespace
+
+fs::path ToHostName(std::string_view windowsName) {
+    return fs::path(AnsiToUtf8(windowsName));
+}
+
+std::string ToWindowsName(const fs::path& hostName) {
+    return Utf8ToAnsi(hostName.native());
+}
+
+bool SameWindowsName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return FoldLetter(x) == FoldLetter(y); });
+}
+
+fs::path FindEntry(const fs::path& folder, std::string_view windowsName) {
+    std::error_code error;
+    const fs::path exact = ToHostName(windowsName);
+    if (fs::symlink_status(folder / exact, error).type() != fs::file_type::not_found && !error)
+        return exact;
+    // Of several entries that differ only in case, the first in byte order
+    // wins, so the choice does not depend on the directory's own order.
+    fs::path found;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path name = it->path().filename();
+        if (SameWindowsName(ToWindowsName(name), windowsName) && (found.empty() || name < found))
+            found = name;
+    }
+    return found;
+}
+
+} // namespace win::detail
