@@ -1,0 +1,342 @@
+#include "platform/processes.h"
+
+#include "platform/ansi.h"
+#include "platform/drives.h"
+#include "platform/unique_fd.h"
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <linux/close_range.h>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace win {
+
+// A started process: its pid, and the start time that tells it apart from a
+// later process that reuses the pid. CreateProcessA allocates one for the
+// process and one for its thread; each lives until CloseHandle.
+class ProcessHandle {
+  public:
+    ProcessHandle(pid_t pid, unsigned long long startTime) : pid(pid), startTime(startTime) {}
+    const pid_t pid;
+    const unsigned long long startTime;
+    bool idleSeen = false;
+};
+
+namespace {
+
+enum class StartError { None, FileNotFound, BadFormat, BadDirectory, SystemFailure };
+
+// Handles that CreateProcessA gave out and CloseHandle has not yet closed,
+// so a stale or foreign handle is refused instead of followed.
+std::mutex handlesMutex;
+std::set<ProcessHandle*> liveHandles;
+
+bool IsLiveHandle(HANDLE handle) {
+    std::lock_guard lock(handlesMutex);
+    return liveHandles.count(handle) != 0;
+}
+
+struct ProcessStatus {
+    char state;
+    unsigned long long startTime;
+};
+
+// From /proc/<pid>/stat: the state letter (field 3) and the start time
+// (field 22). The command name in field 2 may hold blanks and parentheses,
+// so the fields are counted from its last ')'.
+std::optional<ProcessStatus> ReadProcessStatus(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = text.rfind(')');
+    if (nameEnd == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(text.substr(nameEnd + 1));
+    ProcessStatus status{};
+    fields >> status.state;
+    std::string skipped;
+    for (int field = 4; field < 22; ++field)
+        fields >> skipped;
+    fields >> status.startTime;
+    if (!fields)
+        return std::nullopt;
+    return status;
+}
+
+bool HasEnded(const ProcessHandle& process, const std::optional<ProcessStatus>& status) {
+    return !status || status->startTime != process.startTime || status->state == 'Z' ||
+           status->state == 'X';
+}
+
+// Idle means first seen sleeping in a wait, as a program that waits for
+// input does; an ended process counts as idle too.
+DWORD WaitUntilIdle(ProcessHandle& process, DWORD milliseconds) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        const auto status = ReadProcessStatus(process.pid);
+        if (HasEnded(process, status) || status->state == 'S')
+            process.idleSeen = true;
+        if (process.idleSeen)
+            return 0;
+        if (milliseconds != INFINITE &&
+            std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(milliseconds))
+            return WAIT_TIMEOUT;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size())
+        return false;
+    const std::string_view end = text.substr(text.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(end[i])) !=
+            std::tolower(static_cast<unsigned char>(suffix[i])))
+            return false;
+    return true;
+}
+
+bool IsHostExecutable(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, sizeof magic);
+    const auto got = in.gcount();
+    return (got >= 4 && std::memcmp(magic,
+                                    "\x7f"
+                                    "ELF",
+                                    4) == 0) ||
+           (got >= 2 && magic[0] == '#' && magic[1] == '!');
+}
+
+struct HostCommand {
+    std::string program; // host path
+    std::vector<std::string> argv;
+};
+
+// What the host runs for a command line: the program itself, or for a batch
+// file the command interpreter with "/C" and the batch file.
+StartError FindHostCommand(std::string_view commandLine, HostCommand& command) {
+    const auto parsed = ParseCommandLine(commandLine);
+    if (!parsed)
+        return StartError::FileNotFound;
+    const auto program = ToHostPath(parsed->program);
+    std::error_code error;
+    if (!program || !fs::is_regular_file(*program, error))
+        return StartError::FileNotFound;
+
+    if (EndsWithNoCase(parsed->program, ".bat")) {
+        const auto windows = GetWindowsDirectoryA(4096);
+        const auto interpreter = windows ? ToHostPath(*windows + "\\COMMAND.COM") : std::nullopt;
+        if (!interpreter || !fs::is_regular_file(*interpreter, error))
+            return StartError::FileNotFound;
+        command.program = interpreter->string();
+        command.argv = {command.program, "/C", AnsiToUtf8(parsed->program)};
+    } else if (IsHostExecutable(*program)) {
+        command.program = program->string();
+        command.argv = {command.program};
+    } else {
+        return StartError::BadFormat;
+    }
+    for (const std::string& argument : parsed->arguments)
+        command.argv.push_back(AnsiToUtf8(argument));
+    return StartError::None;
+}
+
+bool ReadExactly(int fd, void* buffer, std::size_t size) {
+    auto* bytes = static_cast<char*>(buffer);
+    while (size > 0) {
+        const ssize_t got = ::read(fd, bytes, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Runs the command detached: a short-lived child starts a new session and
+// forks the program, so the program is adopted by the system and outlives
+// its starter without ever becoming our zombie. The program reports its pid
+// through a close-on-exec pipe, then, only if exec fails, the error number;
+// the pipe's end of file therefore means a successful exec.
+StartError SpawnDetached(const HostCommand& command, const std::string& directory, pid_t& pid) {
+    std::vector<char*> argv;
+    for (const std::string& argument : command.argv)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return StartError::SystemFailure;
+    UniqueFd readEnd(ends[0]);
+    UniqueFd writeEnd(ends[1]);
+
+    const pid_t child = ::fork();
+    if (child < 0)
+        return StartError::SystemFailure;
+    if (child == 0) {
+        // Only async-signal-safe calls from here on.
+        ::setsid();
+        if (::fork() != 0)
+            ::_exit(0);
+        const pid_t self = ::getpid();
+        (void)!::write(writeEnd.get(), &self, sizeof self);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        ::sigaction(SIGPIPE, &byDefault, nullptr);
+        // No handle of the starter is inherited.
+        ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+        int failure = 0;
+        if (!directory.empty() && ::chdir(directory.c_str()) != 0)
+            failure = errno;
+        const int devNull = ::open("/dev/null", O_RDWR);
+        for (int standard = 0; standard < 3; ++standard)
+            ::dup2(devNull, standard);
+        if (failure == 0) {
+            ::execv(command.program.c_str(), argv.data());
+            failure = errno;
+        }
+        (void)!::write(writeEnd.get(), &failure, sizeof failure);
+        ::_exit(127);
+    }
+    writeEnd.reset();
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (!ReadExactly(readEnd.get(), &pid, sizeof pid))
+        return StartError::SystemFailure;
+    int failure = 0;
+    if (ReadExactly(readEnd.get(), &failure, sizeof failure))
+        return failure == ENOEXEC || failure == EACCES ? StartError::BadFormat
+                                                       : StartError::SystemFailure;
+    return StartError::None;
+}
+
+StartError Start(std::string_view commandLine, std::string_view currentDirectory,
+                 std::unique_ptr<ProcessHandle>& started) {
+    HostCommand command;
+    if (const StartError error = FindHostCommand(commandLine, command); error != StartError::None)
+        return error;
+    std::string directory;
+    if (!currentDirectory.empty()) {
+        const auto host = ToHostPath(currentDirectory);
+        std::error_code error;
+        if (!host || !fs::is_directory(*host, error))
+            return StartError::BadDirectory;
+        directory = host->string();
+    }
+    pid_t pid = 0;
+    if (const StartError error = SpawnDetached(command, directory, pid); error != StartError::None)
+        return error;
+    const auto status = ReadProcessStatus(pid);
+    // A program that has already ended keeps a start time no live one has.
+    started = std::make_unique<ProcessHandle>(pid, status ? status->startTime : ~0ULL);
+    return StartError::None;
+}
+
+HANDLE Register(std::unique_ptr<ProcessHandle> handle) {
+    std::lock_guard lock(handlesMutex);
+    liveHandles.insert(handle.get());
+    return handle.release();
+}
+
+} // namespace
+
+bool CreateProcessA(const char* applicationName, std::string_view commandLine,
+                    SECURITY_ATTRIBUTES* /*processAttributes*/,
+                    SECURITY_ATTRIBUTES* /*threadAttributes*/, bool /*inheritHandles*/,
+                    DWORD /*creationFlags*/, const void* environment,
+                    std::string_view currentDirectory, const STARTUPINFOA& /*startupInfo*/,
+                    PROCESS_INFORMATION& processInformation) {
+    processInformation = {};
+    // Neither a separate program name nor an environment block is used by
+    // the design; they are refused rather than ignored.
+    if (applicationName || environment)
+        return false;
+    std::unique_ptr<ProcessHandle> process;
+    if (Start(commandLine, currentDirectory, process) != StartError::None)
+        return false;
+    const pid_t pid = process->pid;
+    auto thread = std::make_unique<ProcessHandle>(pid, process->startTime);
+    processInformation.hProcess = Register(std::move(process));
+    processInformation.hThread = Register(std::move(thread));
+    processInformation.dwProcessId = static_cast<DWORD>(pid);
+    processInformation.dwThreadId = static_cast<DWORD>(pid);
+    return true;
+}
+
+bool CloseHandle(HANDLE handle) {
+    std::lock_guard lock(handlesMutex);
+    if (liveHandles.erase(handle) == 0)
+        return false;
+    delete handle;
+    return true;
+}
+
+DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
+    if (!IsLiveHandle(process))
+        return WAIT_FAILED;
+    return WaitUntilIdle(*process, milliseconds);
+}
+
+UINT WinExec(std::string_view commandLine, UINT /*showCommand*/) {
+    std::unique_ptr<ProcessHandle> process;
+    switch (Start(commandLine, {}, process)) {
+    case StartError::None:
+        break;
+    case StartError::FileNotFound:
+        return 2; // ERROR_FILE_NOT_FOUND
+    case StartError::BadFormat:
+        return 11; // ERROR_BAD_FORMAT
+    case StartError::BadDirectory:
+    case StartError::SystemFailure:
+        return 0; // out of system resources
+    }
+    constexpr DWORD kReadyWait = 5000;
+    WaitUntilIdle(*process, kReadyWait);
+    return 33;
+}
+
+void InstallSystemPrograms(const fs::path& programsDir) {
+    std::error_code error;
+    fs::path folder = programsDir;
+    if (folder.empty())
+        folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    const auto windows = GetWindowsDirectoryA(4096);
+    if (error || !windows)
+        return;
+    const std::pair<const char*, const char*> programs[] = {{"progman", "\\PROGMAN.EXE"},
+                                                            {"command", "\\COMMAND.COM"}};
+    for (const auto& [standIn, systemName] : programs) {
+        const fs::path target = fs::absolute(folder / standIn, error);
+        const auto link = ToHostPath(*windows + systemName);
+        if (error || !link || !fs::is_regular_file(target, error))
+            continue;
+        if (fs::is_symlink(*link, error) && fs::read_symlink(*link, error) == target)
+            continue;
+        // A new link renamed over the old one: never a moment without one.
+        const fs::path fresh = link->string() + ".new";
+        fs::remove(fresh, error);
+        fs::create_symlink(target, fresh, error);
+        if (!error)
+            fs::rename(fresh, *link, error);
+    }
+}
+
+} // namespace win
