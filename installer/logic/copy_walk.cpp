@@ -1,0 +1,53 @@
+#include "installer/logic/copy_walk.h"
+
+#include "installer/logic/install_view.h"
+#include "installer/logic/name_mapping.h"
+#include "platform/files.h"
+
+std::string SectionTarget(std::string_view text, const InstallDirectories& directories) {
+    if (text == "win")
+        return directories.windows + '\\';
+    if (text == "win\\system")
+        return directories.windows + "\\system\\";
+    if (text == "install")
+        return directories.destination + '\\';
+    return std::string(text);
+}
+
+namespace {
+
+// The bar's position for line i of n: division first, in floating point,
+// the fraction dropped.
+int ProgressPosition(std::size_t line, std::size_t lineCount) {
+    return static_cast<int>(static_cast<double>(line) / static_cast<double>(lineCount - 1) * 100.0);
+}
+
+} // namespace
+
+std::string WalkScript(const LineList& script, const InstallDirectories& directories, LineList& un,
+                       InstallView& view) {
+    bool copying = false;
+    std::string sourcePrefix;
+    std::string targetPrefix;
+    for (std::size_t i = 4; i < script.count(); ++i) {
+        const std::string& line = script.at(i);
+        if (line.empty()) {
+            copying = false;
+            continue;
+        }
+        if (copying) {
+            const std::string destination = targetPrefix + MapFileName(line);
+            view.SetStatus("Copying file: " + line);
+            view.SetProgress(ProgressPosition(i, script.count()));
+            view.RepaintNow();
+            win::CopyFileA(sourcePrefix + line, destination, false);
+            un.add(destination);
+        }
+        if (line.front() == ':') {
+            targetPrefix = SectionTarget(std::string_view(line).substr(1), directories);
+            sourcePrefix = directories.source + '\\';
+            copying = true;
+        }
+    }
+    return targetPrefix;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The walk over the setup script that copies the product's files.
+
+#include "common/line_list.h"
+
+#include <string>
+#include <string_view>
+
+class InstallView;
+
+// The directory texts the run works with, as the user left them.
+struct InstallDirectories {
+    std::string source;
+    std::string destination;
+    std::string windows;
+};
+
+// The target prefix a section header's text (the line without its ':')
+// names: "install", "win" and "win\system" (exactly, case included) name
+// the destination, Windows and Windows system directories with a trailing
+// backslash; any other text is a literal prefix.
+std::string SectionTarget(std::string_view text, const InstallDirectories& directories);
+
+// Walks script lines 4 to the last. A header (':') switches copying on and
+// sets the prefixes; an empty line switches it off; a line met while copying
+// is a file line: the status and progress are shown and painted, the file is
+// copied (overwriting; a failure is silent) and its destination path is
+// added to `un` all the same. A header met while copying is first a file
+// line, then a header. Returns the last header's target prefix (empty when
+// there was none).
+std::string WalkScript(const LineList& script, const InstallDirectories& directories, LineList& un,
+                       InstallView& view);

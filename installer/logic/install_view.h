@@ -1,0 +1,26 @@
+#pragma once
+// What the copy window shows while the install run is under way. The run
+// drives the window only through this, so it runs the same without Qt.
+
+#include <string>
+
+struct ProgramGroupFields;
+
+class InstallView {
+  public:
+    virtual ~InstallView() = default;
+
+    // The status line.
+    virtual void SetStatus(const std::string& text) = 0;
+    // The progress bar's position, 0 to 100.
+    virtual void SetProgress(int position) = 0;
+    // Paints the window at once, so that what was set shows before the run
+    // goes on; handles no input.
+    virtual void RepaintNow() = 0;
+    // The Done button.
+    virtual void SetDoneVisible(bool visible) = 0;
+    // The five hidden fields of the program group.
+    virtual void SetGroupFields(const ProgramGroupFields& fields) = 0;
+    // A message box with an OK button; returns once the user has closed it.
+    virtual void ShowMessage(const std::string& text) = 0;
+};
