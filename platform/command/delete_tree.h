@@ -1,0 +1,16 @@
+#pragma once
+// The deltree command's work: a directory with everything in it.
+
+#include <string_view>
+
+namespace command {
+
+enum class DeleteTreeResult { Deleted, NotFound, DriveRoot, Failed };
+
+// Deletes the file or directory that a Windows path names, with everything
+// below it, read-only files included. A symbolic link inside the tree is
+// removed as a link; what it points to is left alone. A drive's root is
+// refused: on this stand-in a drive may map a whole host file system.
+DeleteTreeResult DeleteTree(std::string_view windowsPath);
+
+} // namespace command

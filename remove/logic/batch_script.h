@@ -1,0 +1,30 @@
+#pragma once
+// The self-removal batch script. It waits until remove's program file can be
+// deleted (that is, until remove has ended), then deletes the installation
+// directory with everything in it, the Start Menu folder and itself.
+
+#include "common/line_list.h"
+
+#include <string_view>
+
+namespace uninstall {
+
+// The script's fixed place, whatever drive the installation is on.
+inline constexpr std::string_view kBatchScriptPath = "c:\\gunin.bat";
+
+// Fills batfile with the script for an installation directory and a Start
+// Menu folder. Raises a clear failure when either path holds a double
+// quote, which the script could not quote. At a drive root the line that
+// deletes the directory tree is left out: a drive's whole tree is never
+// removed.
+void BuildBatchScript(LineList& batfile, std::string_view installDir, std::string_view groupFolder);
+
+// Builds the script and saves it to kBatchScriptPath, replacing an old one.
+// Raises "Cannot create file c:\gunin.bat" when it cannot be written.
+void WriteBatchScript(LineList& batfile, std::string_view installDir, std::string_view groupFolder);
+
+// Starts the saved script minimised in C:\, and lets it run on its own. A
+// script that cannot be started is passed over silently.
+void StartBatchScript();
+
+} // namespace uninstall

@@ -1,0 +1,20 @@
+#pragma once
+// The Uninstall command's work after the window has asked to close.
+
+#include "common/line_list.h"
+
+#include <string_view>
+
+namespace uninstall {
+
+// Deletes what the entries of the log name, in order, every failure passed
+// over: directory entries remove their (empty) directory, file entries
+// delete their file. Line 0, the title, is never acted on.
+void DeleteLoggedEntries(const LineList& un);
+
+// Checks the log, writes the batch script, deletes the logged entries and
+// starts the script. Nothing is deleted when the log is incomplete or the
+// script cannot be written.
+void Uninstall(const LineList& un, LineList& batfile, std::string_view installDir);
+
+} // namespace uninstall

@@ -1,0 +1,38 @@
+#include "remove/logic/uninstall_log.h"
+
+#include "platform/failure.h"
+
+namespace uninstall {
+
+bool IsDirectoryEntry(std::string_view entry) {
+    return !entry.empty() && (entry.front() == ':' || entry.front() == '+');
+}
+
+std::string DirectoryOfEntry(std::string_view entry) {
+    if (entry.size() < 2)
+        return {};
+    return std::string(entry.substr(1, entry.size() - 2));
+}
+
+std::vector<std::string> Entries(const LineList& un) {
+    std::vector<std::string> entries;
+    for (std::size_t line = 1; line < un.count(); ++line)
+        if (!un.at(line).empty())
+            entries.push_back(un.at(line));
+    return entries;
+}
+
+void RequireCompleteLog(const LineList& un) {
+    if (un.empty() || Entries(un).size() < 2)
+        throw win::Failure(
+            std::string(kLogName) +
+            " is incomplete: it needs a title, at least one entry and the group line");
+}
+
+std::string GroupFolder(const LineList& un) {
+    RequireCompleteLog(un);
+    const std::vector<std::string> entries = Entries(un);
+    return DirectoryOfEntry(entries[entries.size() - 2]);
+}
+
+} // namespace uninstall
