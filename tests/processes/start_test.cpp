@@ -1,0 +1,241 @@
+// Real starts of small scripts: what they get, where they run, and that they
+// run detached from their starter.
+
+#include "platform/drives.h"
+#include "platform/processes.h"
+#include "tests/processes/wait_until.h"
+#include "tests/support/temp_root.h"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes its working directory and then each argument, one a line, to
+// out.txt beside itself, renamed into place whole.
+constexpr const char* kRecorder =
+    "#!/bin/sh\n"
+    "out=\"$(dirname \"$0\")/out.txt\"\n"
+    "pwd -P > \"$out.tmp\"\n"
+    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.tmp\"; done\n"
+    "mv \"$out.tmp\" \"$out\"\n";
+
+void WriteProgram(const fs::path& file, std::string_view text) {
+    TempRoot::writeFile(file, text);
+    fs::permissions(file, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// Fields of /proc/<pid>/stat after the command name: state, ppid, pgrp, session.
+struct Status {
+    char state = '?';
+    pid_t parent = 0;
+    pid_t session = 0;
+};
+std::optional<Status> ReadStatus(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto nameEnd = text.rfind(')');
+    if (nameEnd == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(text.substr(nameEnd + 1));
+    Status status;
+    pid_t group = 0;
+    fields >> status.state >> status.parent >> group >> status.session;
+    return status;
+}
+
+// Ends a started program when the test ends, whatever happened.
+class StartedProcess {
+  public:
+    explicit StartedProcess(const win::PROCESS_INFORMATION& info) : info_(info) {}
+    ~StartedProcess() {
+        if (info_.dwProcessId != 0)
+            ::kill(static_cast<pid_t>(info_.dwProcessId), SIGKILL);
+        win::CloseHandle(info_.hThread);
+        win::CloseHandle(info_.hProcess);
+    }
+    pid_t pid() const { return static_cast<pid_t>(info_.dwProcessId); }
+    win::HANDLE process() const { return info_.hProcess; }
+
+  private:
+    win::PROCESS_INFORMATION info_;
+};
+
+bool Start(std::string_view commandLine, std::string_view directory,
+           win::PROCESS_INFORMATION& info) {
+    win::STARTUPINFOA startup;
+    startup.cb = 68;
+    startup.dwFlags = win::STARTF_USESHOWWINDOW;
+    startup.wShowWindow = win::SW_SHOWNORMAL;
+    return win::CreateProcessA(nullptr, commandLine, nullptr, nullptr, false,
+                               win::CREATE_SEPARATE_WOW_VDM, nullptr, directory, startup, info);
+}
+
+struct DirectoryCase {
+    const char* name;
+    const char* directory;  // Windows path given to the start
+    const char* hostFolder; // where it runs, under the root; null: fails
+};
+
+class WorkingDirectoryTest : public RootTest,
+                             public ::testing::WithParamInterface<DirectoryCase> {};
+
+TEST_P(WorkingDirectoryTest, ScriptGetsArgumentsAndRunsInItsDirectory) {
+    const DirectoryCase& c = GetParam();
+    WriteProgram(root.driveC() / "tools/record", kRecorder);
+    fs::create_directories(root.driveC() / "work dir");
+    win::PROCESS_INFORMATION info;
+    const bool started = Start(R"(C:\tools\record "a b" c\d "" e)", c.directory, info);
+    StartedProcess process(info);
+    if (!c.hostFolder) {
+        EXPECT_FALSE(started);
+        EXPECT_EQ(info.hProcess, nullptr);
+        EXPECT_EQ(info.hThread, nullptr);
+        return;
+    }
+    ASSERT_TRUE(started);
+    EXPECT_NE(info.hProcess, info.hThread);
+    const auto recorded = WaitForFile(root.driveC() / "tools/out.txt");
+    ASSERT_TRUE(recorded.has_value());
+    const fs::path folder = fs::canonical(root.path() / c.hostFolder);
+    EXPECT_EQ(*recorded, Lines({folder.string(), "a b", R"(c\d)", "", "e"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directories, WorkingDirectoryTest,
+    ::testing::Values(DirectoryCase{"Given", R"(C:\work dir)", "drive_c/work dir"},
+                      DirectoryCase{"GivenWithBackslash", R"(c:\WORK DIR\)", "drive_c/work dir"},
+                      DirectoryCase{"EmptyIsTheCallers", "", "."},
+                      DirectoryCase{"Missing", R"(C:\nowhere)", nullptr},
+                      DirectoryCase{"AFileIsNoDirectory", R"(C:\tools\record)", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FailingCase {
+    const char* name;
+    const char* programText; // written to C:\tools\prog.exe; null: no file
+};
+
+class FailingStartTest : public RootTest, public ::testing::WithParamInterface<FailingCase> {};
+
+TEST_P(FailingStartTest, StartFails) {
+    const FailingCase& c = GetParam();
+    if (c.programText)
+        WriteProgram(root.driveC() / "tools/prog.exe", c.programText);
+    win::PROCESS_INFORMATION info;
+    EXPECT_FALSE(Start(R"(C:\tools\prog.exe x)", "", info));
+    StartedProcess process(info);
+    EXPECT_EQ(info.hProcess, nullptr);
+    EXPECT_EQ(info.dwProcessId, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, FailingStartTest,
+    ::testing::Values(FailingCase{"Missing", nullptr},
+                      FailingCase{"WindowsProgram", "MZ\x90\x00 not for this host"},
+                      FailingCase{"TextFile", "just text\n"},
+                      // The exec itself fails: the failure must come back.
+                      FailingCase{"MissingInterpreter", "#!/nonexistent/interpreter\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RootTest, BatchFileRunsInTheCommandInterpreter) {
+    WriteProgram(root.driveC() / "WINDOWS/COMMAND.COM", kRecorder);
+    TempRoot::writeFile(root.driveC() / "gunin.bat", "@echo off\r\n");
+    win::PROCESS_INFORMATION info;
+    ASSERT_TRUE(Start(R"(c:\gunin.BAT)", R"(c:\)", info));
+    StartedProcess process(info);
+    const auto recorded = WaitForFile(root.driveC() / "WINDOWS/out.txt");
+    ASSERT_TRUE(recorded.has_value());
+    EXPECT_EQ(*recorded, Lines({fs::canonical(root.driveC()).string(), "/C", R"(c:\gunin.BAT)"}));
+}
+
+TEST_F(RootTest, BatchFileWithoutInterpreterFails) {
+    TempRoot::writeFile(root.driveC() / "gunin.bat", "@echo off\r\n");
+    win::PROCESS_INFORMATION info;
+    EXPECT_FALSE(Start(R"(c:\gunin.bat)", R"(c:\)", info));
+}
+
+TEST_F(RootTest, StartedProgramIsDetachedAndIdleWhenWaiting) {
+    WriteProgram(root.driveC() / "tools/sleeper", "#!/bin/sh\nexec sleep 60\n");
+    win::PROCESS_INFORMATION info;
+    ASSERT_TRUE(Start(R"(C:\tools\sleeper)", "", info));
+    StartedProcess process(info);
+    EXPECT_EQ(win::WaitForInputIdle(process.process(), win::INFINITE), 0u);
+    const auto status = ReadStatus(process.pid());
+    ASSERT_TRUE(status.has_value());
+    // Not our child (nothing to reap), and in a session of its own.
+    EXPECT_NE(status->parent, ::getpid());
+    EXPECT_NE(status->session, ::getsid(0));
+    EXPECT_NE(status->state, 'Z');
+}
+
+TEST_F(RootTest, BusyProgramIsNotIdle) {
+    WriteProgram(root.driveC() / "tools/busy", "#!/bin/sh\nwhile :; do :; done\n");
+    win::PROCESS_INFORMATION info;
+    ASSERT_TRUE(Start(R"(C:\tools\busy)", "", info));
+    StartedProcess process(info);
+    EXPECT_EQ(win::WaitForInputIdle(process.process(), 300), win::WAIT_TIMEOUT);
+}
+
+TEST_F(RootTest, EndedProgramCountsAsIdle) {
+    WriteProgram(root.driveC() / "tools/quick", "#!/bin/sh\nexit 0\n");
+    win::PROCESS_INFORMATION info;
+    ASSERT_TRUE(Start(R"(C:\tools\quick)", "", info));
+    StartedProcess process(info);
+    ASSERT_TRUE(WaitUntil([&] { return !fs::exists("/proc/" + std::to_string(process.pid())); }));
+    EXPECT_EQ(win::WaitForInputIdle(process.process(), win::INFINITE), 0u);
+}
+
+TEST_F(RootTest, ClosedOrForeignHandlesAreRefused) {
+    WriteProgram(root.driveC() / "tools/quick", "#!/bin/sh\nexit 0\n");
+    win::PROCESS_INFORMATION info;
+    ASSERT_TRUE(Start(R"(C:\tools\quick)", "", info));
+    EXPECT_TRUE(win::CloseHandle(info.hThread));
+    EXPECT_TRUE(win::CloseHandle(info.hProcess));
+    EXPECT_FALSE(win::CloseHandle(info.hProcess));
+    EXPECT_EQ(win::WaitForInputIdle(info.hProcess, 0), win::WAIT_FAILED);
+    EXPECT_EQ(win::WaitForInputIdle(nullptr, 0), win::WAIT_FAILED);
+}
+
+TEST_F(RootTest, WinExecFindsProgramInWindowsDirectory) {
+    WriteProgram(root.driveC() / "WINDOWS/FINDME.EXE", kRecorder);
+    EXPECT_GT(win::WinExec("findme hello", win::SW_SHOWMINNOACTIVE), 31u);
+    const auto recorded = WaitForFile(root.driveC() / "WINDOWS/out.txt");
+    ASSERT_TRUE(recorded.has_value());
+    EXPECT_EQ(*recorded, Lines({fs::canonical(root.path()).string(), "hello"}));
+}
+
+TEST_F(RootTest, WinExecReportsMissingProgram) {
+    EXPECT_EQ(win::WinExec("surely-no-such-program-here x", win::SW_SHOWNORMAL), 2u);
+}
+
+TEST_F(RootTest, SystemProgramsLinkToTheStandIns) {
+    const fs::path first = root.path() / "first";
+    const fs::path second = root.path() / "second";
+    for (const char* program : {"first/progman", "first/command", "second/progman"})
+        WriteProgram(root.path() / program, "#!/bin/sh\n");
+    const fs::path progman = root.driveC() / "WINDOWS/PROGMAN.EXE";
+    const fs::path command = root.driveC() / "WINDOWS/COMMAND.COM";
+
+    win::InstallSystemPrograms(first);
+    EXPECT_EQ(fs::read_symlink(progman), first / "progman");
+    EXPECT_EQ(fs::read_symlink(command), first / "command");
+
+    // Refreshed where a stand-in is present, left alone where it is not.
+    win::InstallSystemPrograms(second);
+    EXPECT_EQ(fs::read_symlink(progman), second / "progman");
+    EXPECT_EQ(fs::read_symlink(command), first / "command");
+}
+
+} // namespace
