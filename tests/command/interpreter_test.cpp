@@ -1,0 +1,153 @@
+// The command interpreter running small batch files in-process on a
+// temporary root.
+
+#include "platform/command/batch_interpreter.h"
+#include "tests/support/temp_root.h"
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ScriptCase {
+    const char* name;
+    std::vector<std::string> made; // under drive C; a trailing '/' makes a folder
+    std::string script;            // saved as c:\test.bat
+    std::vector<std::string> gone;
+    std::vector<std::string> kept;
+    std::string output;
+};
+
+void PrintTo(const ScriptCase& script, std::ostream* out) {
+    *out << script.name;
+}
+
+const ScriptCase kScripts[] = {
+    {"DeletesOneFile",
+     {"a.txt", "b.txt"},
+     "@echo off\r\ndel c:\\a.txt\r\n",
+     {"a.txt"},
+     {"b.txt", "test.bat"},
+     ""},
+    {"DeleteOfAMissingFileSaysSoUnlessDiscarded",
+     {},
+     "@echo off\r\ndel c:\\none.txt\r\ndel c:\\none.txt >nul\r\ndel c:\\none.txt>NUL\r\n",
+     {},
+     {},
+     "File not found\n"},
+    {"IfExistGoesToTheLabelWithoutRegardToCase",
+     {"flag.txt"},
+     "@echo off\r\nif exist c:\\flag.txt goto Yes\r\necho no\r\n:yes\r\necho yes\r\n"
+     "if exist c:\\missing.txt goto YES\r\nif not exist c:\\missing.txt echo absent\r\n",
+     {},
+     {"flag.txt"},
+     "yes\nabsent\n"},
+    {"RdRemovesOnlyAnEmptyFolder",
+     {"empty/", "full/x.txt"},
+     "@echo off\r\nrd c:\\empty\r\nrd c:\\full >nul\r\n",
+     {"empty"},
+     {"full/x.txt"},
+     ""},
+    {"UnknownCommandIsReportedAndTheScriptGoesOn",
+     {},
+     "@echo off\r\nfrobnicate c:\\x\r\necho after\r\n",
+     {},
+     {},
+     "Bad command or file name\nafter\n"},
+    {"QuotedPathsHoldBlanks",
+     {"my dir/a b.txt", "my dir/sub/c.txt"},
+     "@echo off\r\ndel \"c:\\my dir\\a b.txt\"\r\ndeltree /y \"c:\\my dir\\sub\" >nul\r\n"
+     "if exist \"c:\\my dir\\a b.txt\" echo still there\r\n",
+     {"my dir/a b.txt", "my dir/sub"},
+     {"my dir"},
+     ""},
+    {"ScriptThatDeletesItselfStops",
+     {},
+     "@echo off\r\ndel c:\\test.bat\r\necho never\r\n",
+     {"test.bat"},
+     {},
+     ""},
+    {"EchoOnShowsEachLineWithThePrompt", {}, "cls\r\n@echo off\r\ncls\r\n", {}, {}, "C:\\>cls\n"},
+    {"MissingLabelEndsTheScript",
+     {},
+     "@echo off\r\ngoto nowhere\r\necho never\r\n",
+     {},
+     {},
+     "Label not found\n"},
+};
+
+class Scripts : public RootTest, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(Scripts, RunOnTheDrives) {
+    const ScriptCase& script = GetParam();
+    for (const std::string& made : script.made) {
+        if (made.ends_with('/'))
+            fs::create_directories(root.driveC() / made);
+        else
+            TempRoot::writeFile(root.driveC() / made, "x");
+    }
+    TempRoot::writeFile(root.driveC() / "test.bat", script.script);
+    fs::current_path(root.driveC());
+
+    std::ostringstream output;
+    command::BatchInterpreter(output).RunBatchFile("c:\\test.bat");
+
+    for (const std::string& gone : script.gone)
+        EXPECT_FALSE(fs::exists(root.driveC() / gone)) << gone;
+    for (const std::string& kept : script.kept)
+        EXPECT_TRUE(fs::exists(root.driveC() / kept)) << kept;
+    EXPECT_EQ(output.str(), script.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interpreter, Scripts, ::testing::ValuesIn(kScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DeleteTree : public RootTest {
+  protected:
+    std::string Run(const std::string& line) {
+        std::ostringstream output;
+        command::BatchInterpreter(output).RunCommandLine(line);
+        return output.str();
+    }
+};
+
+TEST_F(DeleteTree, RemovesEverythingButNeverFollowsALinkOutOfTheTree) {
+    const fs::path outside = root.path() / "outside";
+    TempRoot::writeFile(outside / "keep.txt", "keep");
+    const fs::path tree = root.driveC() / "tree";
+    TempRoot::writeFile(tree / "a.txt", "a");
+    TempRoot::writeFile(tree / "sub" / "deeper" / "b.txt", "b");
+    TempRoot::writeFile(tree / "sub" / "readonly.txt", "r");
+    fs::permissions(tree / "sub" / "readonly.txt", fs::perms::owner_write,
+                    fs::perm_options::remove);
+    fs::create_directory_symlink(outside, tree / "sub" / "link");
+    fs::create_symlink(outside / "keep.txt", tree / "file-link");
+
+    Run("deltree /y c:\\TREE");
+
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
+    EXPECT_EQ(TempRoot::readFile(outside / "keep.txt"), "keep");
+}
+
+TEST_F(DeleteTree, RefusesADriveRootAndNeedsY) {
+    TempRoot::writeFile(root.driveC() / "stay" / "a.txt", "a");
+
+    EXPECT_EQ(Run("deltree /y c:\\"), "Cannot delete the root of a drive: c:\\\n");
+    EXPECT_EQ(Run("deltree c:\\stay"), "Deltree needs /Y here\n");
+    EXPECT_TRUE(fs::exists(root.driveC() / "stay" / "a.txt"));
+}
+
+TEST(FindLabel, SearchesForwardThenFromTheTop) {
+    const std::vector<std::string> lines = {":top", "goto x", ":x", "echo", ":X", "goto x"};
+    EXPECT_EQ(command::FindLabel(lines, "x", 1), 2u);
+    EXPECT_EQ(command::FindLabel(lines, "x", 3), 4u);
+    EXPECT_EQ(command::FindLabel(lines, "x", 5), 2u);
+    EXPECT_EQ(command::FindLabel(lines, "TOP", 0), 0u);
+    EXPECT_EQ(command::FindLabel(lines, "none", 0), std::nullopt);
+}
+
+} // namespace
