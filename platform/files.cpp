@@ -3,6 +3,7 @@
 #include "platform/drives.h"
 #include "platform/host_files_internal.h"
 #include "platform/host_names_internal.h"
+#include "platform/unique_fd.h"
 
 #include "common/text_order.h"
 
@@ -16,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace win {
 namespace {
-
-using detail::FileDescriptor;
 
 constexpr mode_t kNewFileMode = 0644;
 
@@ -79,9 +78,9 @@ bool CopyFileA(std::string_view existingFile, std::string_view newFile, bool fai
     const auto source = ToHostPath(existingFile);
     if (!source)
         return false;
-    FileDescriptor in(open(source->c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in(open(source->c_str(), O_RDONLY | O_CLOEXEC));
     struct stat sourceInfo {};
-    if (!in.valid() || fstat(in.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode))
+    if (!in || fstat(in.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode))
         return false;
     const auto target = WritableTarget(newFile);
     if (!target)
@@ -192,9 +191,9 @@ std::optional<std::string> ReadWholeFile(std::string_view path) {
     const auto host = ToHostPath(path);
     if (!host)
         return std::nullopt;
-    FileDescriptor in(open(host->c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in(open(host->c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    if (!in.valid() || fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!in || fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));

@@ -1,5 +1,7 @@
 #include "platform/host_files_internal.h"
 
+#include "platform/unique_fd.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -9,26 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace win::detail {
-
-FileDescriptor::~FileDescriptor() {
-    if (fd_ >= 0)
-        close(fd_);
-}
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-int FileDescriptor::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
 
 bool IsProgramOfRunningProcess(const fs::path& file) {
     struct stat target {};
@@ -71,8 +53,8 @@ class TemporaryFile {
     explicit TemporaryFile(const fs::path& folder) {
         // A hidden name, so that folder listings never show it.
         std::string pattern = (folder / ".vantorel-XXXXXX").string();
-        fd_ = FileDescriptor(mkstemp(pattern.data()));
-        if (fd_.valid())
+        fd_.reset(mkstemp(pattern.data()));
+        if (fd_)
             path_ = pattern;
     }
     ~TemporaryFile() {
@@ -83,7 +65,7 @@ class TemporaryFile {
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     int fd() const { return fd_.get(); }
-    bool valid() const { return fd_.valid(); }
+    bool valid() const { return static_cast<bool>(fd_); }
 
     bool finishAs(const fs::path& target, mode_t mode) {
         if (fchmod(fd_.get(), mode) != 0 || fsync(fd_.get()) != 0 || close(fd_.release()) != 0 ||
@@ -94,7 +76,7 @@ class TemporaryFile {
     }
 
   private:
-    FileDescriptor fd_;
+    UniqueFd fd_;
     fs::path path_;
 };
 

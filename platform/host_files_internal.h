@@ -1,30 +1,12 @@
 #pragma once
-// Host-side building blocks of the file calls: an owned file descriptor, the
-// in-use test, and replacing a file through a temporary file beside it.
+// Host-side building blocks of the file calls: the in-use test, and
+// replacing a file through a temporary file beside it.
 
 #include <filesystem>
 #include <functional>
 #include <sys/types.h>
 
 namespace win::detail {
-
-// Owns one open file descriptor and closes it.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor();
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release();
-
-  private:
-    int fd_;
-};
 
 // True when the file is the program image of a running process.
 bool IsProgramOfRunningProcess(const std::filesystem::path& file);

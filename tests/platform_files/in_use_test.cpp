@@ -1,0 +1,68 @@
+// A program file that a running process was started from is in use: it can
+// be neither deleted nor overwritten until the process has ended.
+
+#include "platform/files.h"
+#include "tests/support/temp_root.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A started child process that is killed and reaped when it goes.
+class RunningProgram {
+  public:
+    explicit RunningProgram(const fs::path& program) {
+        std::string path = program.string();
+        std::string seconds = "60";
+        char* argv[] = {path.data(), seconds.data(), nullptr};
+        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0)
+            pid_ = -1;
+    }
+    ~RunningProgram() { stop(); }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    void stop() {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+using InUse = RootTest;
+
+TEST_F(InUse, RunningProgramFileCannotBeDeletedOrReplaced) {
+    const fs::path program = root.driveC() / "sleeper.exe";
+    fs::copy_file("/bin/sleep", program);
+    const std::string original = TempRoot::readFile(program);
+    TempRoot::writeFile(root.driveC() / "other.exe", "other");
+
+    RunningProgram running(program);
+    ASSERT_TRUE(running.started());
+    EXPECT_FALSE(win::DeleteFileA("C:\\SLEEPER.EXE"));
+    EXPECT_FALSE(win::CopyFileA("C:\\other.exe", "C:\\sleeper.exe", false));
+    EXPECT_FALSE(win::WriteWholeFile("C:\\sleeper.exe", "new"));
+    EXPECT_EQ(TempRoot::readFile(program), original);
+    // Reading it and copying it elsewhere is fine.
+    EXPECT_TRUE(win::CopyFileA("C:\\sleeper.exe", "C:\\copy.exe", true));
+    EXPECT_TRUE(win::DeleteFileA("C:\\copy.exe"));
+
+    running.stop();
+    EXPECT_TRUE(win::DeleteFileA("C:\\sleeper.exe"));
+    EXPECT_FALSE(fs::exists(program));
+}
+
+} // namespace
