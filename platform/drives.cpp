@@ -52,8 +52,11 @@ fs::path HomeDirectory() {
 }
 
 fs::path RootPath() {
-    if (const char* root = std::getenv("VANTOREL_ROOT"); root && *root)
-        return fs::absolute(root).lexically_normal();
+    if (const char* root = std::getenv("VANTOREL_ROOT"); root && *root) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(root, error);
+        return (error ? fs::path(root) : absolute).lexically_normal();
+    }
     if (const char* data = std::getenv("XDG_DATA_HOME");
         data && *data && fs::path(data).is_absolute())
         return fs::path(data) / "vantorel";

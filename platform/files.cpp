@@ -165,20 +165,16 @@ bool DirectoryExists(std::string_view path) {
 
 std::optional<std::vector<std::string>> ListDirectoryEntries(std::string_view folder) {
     const auto host = ToHostPath(folder);
-    std::error_code error;
     if (!host)
         return std::nullopt;
+    std::error_code error;
     fs::directory_iterator it(*host, error);
-    if (error)
-        return std::nullopt;
     std::vector<std::string> names;
-    for (const fs::directory_iterator end; it != end; it.increment(error)) {
-        if (error)
-            return std::nullopt;
+    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
         const fs::path name = it->path().filename();
-        if (name.native().starts_with('.') || !it->is_directory(error))
-            continue;
-        names.push_back('[' + detail::ToWindowsName(name) + ']');
+        std::error_code unreadable; // a broken link, say: not a folder, not a failure
+        if (!name.native().starts_with('.') && it->is_directory(unreadable))
+            names.push_back('[' + detail::ToWindowsName(name) + ']');
     }
     if (error)
         return std::nullopt;

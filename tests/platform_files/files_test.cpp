@@ -265,6 +265,7 @@ TEST_F(FilesTest, ListingShowsVisibleSubfoldersInSortedOrder) {
         fs::create_directories(onC("list") / folder);
     writeC("list/file.txt", "x");
     fs::create_directory_symlink(onC("list/Alpha"), onC("list/linked"));
+    fs::create_symlink(onC("list/missing"), onC("list/broken"));
     // The bracketed entries are what is sorted: ']' (0x5D) sorts after '2',
     // '_' (0x5F) before every letter, folded or not, and 0xE9 after them all.
     EXPECT_EQ(win::ListDirectoryEntries("c:\\LIST"),
