@@ -1,0 +1,83 @@
+// The self-removal batch script: its lines, its file, and its start.
+
+#include "platform/failure.h"
+#include "platform/processes.h"
+#include "remove/logic/batch_script.h"
+#include "tests/support/temp_root.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kInstallDir[] = "C:\\PROGRAM FILES\\MY APP";
+const char kGroupFolder[] = "C:\\WINDOWS\\Start Menu\\Programs\\My App";
+
+const char kScript[] = "@echo off\r\n"
+                       ":here\r\n"
+                       "del \"C:\\PROGRAM FILES\\MY APP\\remove.exe\" >nul\r\n"
+                       "cls\r\n"
+                       "if exist \"C:\\PROGRAM FILES\\MY APP\\remove.exe\" goto here\r\n"
+                       "deltree /y \"C:\\PROGRAM FILES\\MY APP\"\r\n"
+                       "rd \"C:\\WINDOWS\\Start Menu\\Programs\\My App\"\r\n"
+                       "del c:\\gunin.bat\r\n";
+
+class BatchScript : public RootTest {
+  protected:
+    fs::path ScriptFile() const { return root.driveC() / "gunin.bat"; }
+    LineList batfile{{"left over"}};
+};
+
+TEST_F(BatchScript, EightLinesQuotedForADirectoryWithBlanks) {
+    uninstall::WriteBatchScript(batfile, kInstallDir, kGroupFolder);
+    EXPECT_EQ(TempRoot::readFile(ScriptFile()), kScript);
+    EXPECT_EQ(batfile.text(), kScript);
+}
+
+TEST_F(BatchScript, ReplacesAnOldScript) {
+    TempRoot::writeFile(ScriptFile(), std::string(kScript) + "echo from an earlier run\r\n" +
+                                          std::string(kScript));
+    uninstall::WriteBatchScript(batfile, kInstallDir, kGroupFolder);
+    EXPECT_EQ(TempRoot::readFile(ScriptFile()), kScript);
+}
+
+TEST_F(BatchScript, ADriveRootNeverHasItsTreeDeleted) {
+    uninstall::BuildBatchScript(batfile, "D:\\", "C:\\WINDOWS\\Start Menu\\Programs\\G");
+    EXPECT_EQ(batfile.text(), "@echo off\r\n"
+                              ":here\r\n"
+                              "del \"D:\\\\remove.exe\" >nul\r\n"
+                              "cls\r\n"
+                              "if exist \"D:\\\\remove.exe\" goto here\r\n"
+                              "rd \"C:\\WINDOWS\\Start Menu\\Programs\\G\"\r\n"
+                              "del c:\\gunin.bat\r\n");
+}
+
+TEST_F(BatchScript, APathWithADoubleQuoteIsRefusedAndNothingWritten) {
+    EXPECT_THROW(uninstall::WriteBatchScript(batfile, "C:\\A\"PP", kGroupFolder), win::Failure);
+    EXPECT_THROW(uninstall::WriteBatchScript(batfile, kInstallDir, "C:\\G\" & x"), win::Failure);
+    EXPECT_FALSE(fs::exists(ScriptFile()));
+}
+
+TEST_F(BatchScript, StartedScriptRemovesTheInstallationAndItself) {
+    win::InstallSystemPrograms(VANTOREL_BIN_DIR);
+    TempRoot::writeFile(root.driveC() / "PROGRAM FILES" / "MY APP" / "unin.ini", "log");
+    TempRoot::writeFile(root.driveC() / "PROGRAM FILES" / "MY APP" / "remove.exe", "stopped");
+    TempRoot::writeFile(root.driveC() / "PROGRAM FILES" / "beside.txt", "stays");
+    fs::create_directories(root.driveC() / "WINDOWS" / "Start Menu" / "Programs" / "My App");
+    uninstall::WriteBatchScript(batfile, kInstallDir, kGroupFolder);
+
+    uninstall::StartBatchScript();
+
+    const QDeadlineTimer deadline(10000);
+    while (fs::exists(ScriptFile()) && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_FALSE(fs::exists(ScriptFile()));
+    EXPECT_FALSE(fs::exists(root.driveC() / "PROGRAM FILES" / "MY APP"));
+    EXPECT_FALSE(fs::exists(root.driveC() / "WINDOWS" / "Start Menu" / "Programs" / "My App"));
+    EXPECT_TRUE(fs::exists(root.driveC() / "PROGRAM FILES" / "beside.txt"));
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// The uninstaller's window offscreen: start-up, its look, and Uninstall.
+
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "remove/windows/main_form.h"
+#include "tests/support/modal.h"
+#include "tests/support/temp_root.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kLog[] = "Skyline Pinball\r\n"
+                    "c:\\app\\PINBALL.EXE\r\n"
+                    "C:\\WINDOWS\\Start Menu\\Programs\\Skyline\\Skyline Pinball.lnk\r\n"
+                    "+C:\\WINDOWS\\Start Menu\\Programs\\Skyline\\\r\n"
+                    ":c:\\app\\\r\n";
+
+class MainForm : public RootTest {
+  protected:
+    void SetUp() override {
+        QCoreApplication::setApplicationName("remove");
+        fs::create_directories(App());
+        ASSERT_TRUE(win::SetCurrentDirectoryA("c:\\app"));
+        Main.MakeMainForm();
+    }
+    fs::path App() const { return root.driveC() / "app"; }
+    fs::path Group() const {
+        return root.driveC() / "WINDOWS" / "Start Menu" / "Programs" / "Skyline";
+    }
+    void Install() {
+        TempRoot::writeFile(App() / "unin.ini", kLog);
+        TempRoot::writeFile(App() / "PINBALL.EXE", "program");
+        TempRoot::writeFile(Group() / "Skyline Pinball.lnk", "link");
+    }
+    void ShowAndActivate() {
+        Main.show();
+        QApplication::setActiveWindow(&Main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
+    }
+    bool WaitUntilHidden() {
+        const QDeadlineTimer deadline(5000);
+        while (Main.isVisible() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return !Main.isVisible();
+    }
+
+    TMain Main;
+};
+
+TEST_F(MainForm, WithoutALogItClosesByItself) {
+    Main.show();
+    QApplication::setActiveWindow(&Main);
+    EXPECT_TRUE(WaitUntilHidden());
+}
+
+TEST_F(MainForm, ShowsTheTitleFromTheLog) {
+    Install();
+    ShowAndActivate();
+
+    EXPECT_EQ(Main.windowTitle(), "Uninstall");
+    EXPECT_EQ(Main.Label1->text(), "Skyline Pinball");
+    EXPECT_EQ(Main.un.count(), 5u);
+    EXPECT_EQ(Main.Button1->text(), "Uninstall");
+    EXPECT_EQ(Main.Button2->text(), "Exit");
+    EXPECT_EQ(Main.Label1->geometry(), QRect(40, 32, 353, 41));
+    EXPECT_TRUE(Main.Label1->font().bold());
+    EXPECT_EQ(Main.Image1->geometry(), Main.rect());
+
+    // Tab order: Uninstall, then Exit.
+    Main.Button1->setFocus();
+    QTest::keyClick(&Main, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Main.Button2);
+}
+
+TEST_F(MainForm, ExitClosesWithoutDeleting) {
+    Install();
+    ShowAndActivate();
+    QTest::mouseClick(Main.Button2, Qt::LeftButton);
+    EXPECT_TRUE(WaitUntilHidden());
+    EXPECT_TRUE(fs::exists(App() / "PINBALL.EXE"));
+}
+
+TEST_F(MainForm, UninstallDeletesTheLoggedFilesAndCloses) {
+    Install();
+    ShowAndActivate();
+    QTest::mouseClick(Main.Button1, Qt::LeftButton);
+
+    EXPECT_TRUE(WaitUntilHidden());
+    EXPECT_FALSE(fs::exists(App() / "PINBALL.EXE"));
+    EXPECT_FALSE(fs::exists(Group()));
+    // What the running program still holds is left to the script.
+    EXPECT_TRUE(fs::exists(App() / "unin.ini"));
+    EXPECT_EQ(Main.batfile.at(5), "deltree /y \"C:\\app\"");
+}
+
+TEST_F(MainForm, UnwritableScriptShowsTheErrorAndDeletesNothing) {
+    Install();
+    TempRoot::writeFile(root.driveC() / "gunin.bat", "old");
+    ASSERT_TRUE(win::SetFileAttributesA("C:\\gunin.bat", win::FILE_ATTRIBUTE_READONLY));
+    ShowAndActivate();
+
+    QString text;
+    WhenModalShows([&](QWidget* box) {
+        text = MessageBoxText(box);
+        AcceptMessageBox(box);
+    });
+    QTest::mouseClick(Main.Button1, Qt::LeftButton);
+
+    EXPECT_EQ(text, "Cannot create file c:\\gunin.bat.");
+    EXPECT_TRUE(WaitUntilHidden()); // the close was asked for first
+    EXPECT_TRUE(fs::exists(App() / "PINBALL.EXE"));
+    EXPECT_TRUE(fs::exists(Group() / "Skyline Pinball.lnk"));
+}
+
+} // namespace
