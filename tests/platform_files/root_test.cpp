@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -23,6 +24,22 @@ const win::Drive& DriveOf(const std::vector<win::Drive>& drives, char letter) {
             return drive;
     throw std::runtime_error(std::string("no drive ") + letter);
 }
+
+// Puts an environment variable back as it was when the guard goes.
+class SavedVariable {
+  public:
+    explicit SavedVariable(const char* name) : name_(name) {
+        if (const char* value = std::getenv(name))
+            value_ = value;
+    }
+    ~SavedVariable() { value_ ? setenv(name_, value_->c_str(), 1) : unsetenv(name_); }
+    SavedVariable(const SavedVariable&) = delete;
+    SavedVariable& operator=(const SavedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> value_;
+};
 
 } // namespace
 
@@ -50,6 +67,7 @@ TEST_F(RootLayout, ExistingRootIsNotLaidOutAgain) {
 }
 
 TEST(RootLocation, FollowsEnvironment) {
+    const SavedVariable savedRoot("VANTOREL_ROOT"), savedData("XDG_DATA_HOME"), savedHome("HOME");
     const fs::path base =
         fs::temp_directory_path() / ("vantorel-location-" + std::to_string(getpid()));
     struct Case {
