@@ -10,51 +10,37 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct SplitCase {
-    std::string bytes;
-    Lines lines;
-};
-
-void PrintTo(const SplitCase& c, std::ostream* out) {
-    for (const char ch : c.bytes) {
-        switch (ch) {
-        case '\r':
-            *out << "<CR>";
-            break;
-        case '\n':
-            *out << "<LF>";
-            break;
-        case '\0':
-            *out << "<NUL>";
-            break;
-        default:
-            *out << ch;
-        }
+TEST(LineListSplitting, BreaksAtCrLfAndCrLfPairs) {
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    } const cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\n", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r", {"a"}},
+        {"\r\n", {""}},
+        {"a\n\n", {"a", ""}},
+        {"a\n\r", {"a", ""}}, // LF CR is two breaks
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"\n\nx", {"", "", "x"}},
+        {std::string("a\nb\0c\nd", 7), {"a", "b"}}, // NUL ends the text
+        {std::string("\0a", 2), {}},
+        {"  spaced \t\r\n\xE9\xFF", {"  spaced \t", "\xE9\xFF"}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(SplitLines(cases[i].bytes), cases[i].lines);
+        LineList list({"replaced"});
+        list.setText(cases[i].bytes);
+        EXPECT_EQ(list.lines(), cases[i].lines);
     }
 }
-
-class Splitting : public ::testing::TestWithParam<SplitCase> {};
-
-TEST_P(Splitting, BreaksAtCrLfAndCrLfPairs) {
-    EXPECT_EQ(SplitLines(GetParam().bytes), GetParam().lines);
-    LineList list;
-    list.add("replaced");
-    list.setText(GetParam().bytes);
-    EXPECT_EQ(list.lines(), GetParam().lines);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    LineList, Splitting,
-    ::testing::Values(SplitCase{"", {}}, SplitCase{"one", {"one"}}, SplitCase{"a\r\nb", {"a", "b"}},
-                      SplitCase{"a\rb", {"a", "b"}}, SplitCase{"a\nb", {"a", "b"}},
-                      SplitCase{"a\r\n", {"a"}}, SplitCase{"a\n", {"a"}}, SplitCase{"a\r", {"a"}},
-                      SplitCase{"\r\n", {""}}, SplitCase{"a\n\n", {"a", ""}},
-                      SplitCase{"a\n\r", {"a", ""}}, // LF CR is two breaks
-                      SplitCase{"a\r\r\nb", {"a", "", "b"}},
-                      SplitCase{"a\r\n\r\nb", {"a", "", "b"}}, SplitCase{"\n\nx", {"", "", "x"}},
-                      SplitCase{std::string("a\nb\0c\nd", 7), {"a", "b"}},
-                      SplitCase{std::string("\0a", 2), {}},
-                      SplitCase{"  spaced \t\r\n\xE9\xFF", {"  spaced \t", "\xE9\xFF"}}));
 
 TEST(LineListText, EveryLineEndsWithCrLf) {
     EXPECT_EQ(LineList().text(), "");

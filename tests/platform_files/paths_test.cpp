@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
-#include <ostream>
 
 namespace fs = std::filesystem;
 
@@ -70,30 +69,16 @@ const HostCase kHostCases[] = {
      nullptr},
 };
 
-// Shows a case by its Windows path, bytes outside printable ASCII as hex.
-void PrintTo(const HostCase& c, std::ostream* out) {
-    static const char digits[] = "0123456789ABCDEF";
-    for (const char ch : std::string_view(c.windowsPath)) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x20 && byte < 0x7F)
-            *out << ch;
+TEST_F(PathTest, WindowsPathsMapToHostPathsOrAreRefused) {
+    for (const HostCase& c : kHostCases) {
+        SCOPED_TRACE(c.windowsPath);
+        const auto host = win::ToHostPath(c.windowsPath);
+        if (c.hostBelowRoot == nullptr)
+            EXPECT_EQ(host, std::nullopt);
         else
-            *out << "\\x" << digits[byte >> 4] << digits[byte & 0xF];
+            EXPECT_EQ(host, root.path() / c.hostBelowRoot);
     }
 }
-
-class ToHost : public PathTest, public ::testing::WithParamInterface<HostCase> {};
-
-TEST_P(ToHost, MapsOrRefuses) {
-    const HostCase& c = GetParam();
-    const auto host = win::ToHostPath(c.windowsPath);
-    if (c.hostBelowRoot == nullptr)
-        EXPECT_EQ(host, std::nullopt);
-    else
-        EXPECT_EQ(host, root.path() / c.hostBelowRoot);
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, ToHost, ::testing::ValuesIn(kHostCases));
 
 TEST_F(PathTest, FoldsWindows1252LettersWhenLookingUp) {
     struct Case {
