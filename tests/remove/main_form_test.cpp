@@ -11,11 +11,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The exit code of a program loop that did not end by itself.
+constexpr int kStillRunning = 3;
 
 const char kLog[] = "Skyline Pinball\r\n"
                     "c:\\app\\PINBALL.EXE\r\n"
@@ -101,21 +105,25 @@ TEST_F(MainForm, UninstallDeletesTheLoggedFilesAndCloses) {
     EXPECT_EQ(Main.batfile.at(5), "deltree /y \"C:\\app\"");
 }
 
-TEST_F(MainForm, UnwritableScriptShowsTheErrorAndDeletesNothing) {
+TEST_F(MainForm, UnwritableScriptShowsTheErrorDeletesNothingAndEnds) {
     Install();
     TempRoot::writeFile(root.driveC() / "gunin.bat", "old");
     ASSERT_TRUE(win::SetFileAttributesA("C:\\gunin.bat", win::FILE_ATTRIBUTE_READONLY));
     ShowAndActivate();
 
+    // Under the program's own message loop, so that the end of the program
+    // and the error box meet as they do for the user.
     QString text;
     WhenModalShows([&](QWidget* box) {
         text = MessageBoxText(box);
         AcceptMessageBox(box);
     });
-    QTest::mouseClick(Main.Button1, Qt::LeftButton);
+    QTimer::singleShot(0, [&] { QTest::mouseClick(Main.Button1, Qt::LeftButton); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(kStillRunning); });
+    EXPECT_EQ(QApplication::exec(), 0);
 
     EXPECT_EQ(text, "Cannot create file c:\\gunin.bat.");
-    EXPECT_TRUE(WaitUntilHidden()); // the close was asked for first
+    EXPECT_FALSE(Main.isVisible());
     EXPECT_TRUE(fs::exists(App() / "PINBALL.EXE"));
     EXPECT_TRUE(fs::exists(Group() / "Skyline Pinball.lnk"));
 }
