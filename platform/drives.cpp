@@ -107,10 +107,11 @@ std::vector<Drive> ParseDrives(const fs::path& root, std::string_view bytes) {
     return drives;
 }
 
-// The parsed drives file, read again only when the root, or the file's size
-// or modification time, has changed.
+// The parsed drives file, read again only when the root, or the file itself
+// (replaced, resized or modified), has changed.
 struct DrivesCache {
     fs::path root;
+    ino_t inode = 0;
     struct timespec modified {};
     off_t size = -1;
     std::vector<Drive> drives;
@@ -122,16 +123,16 @@ const std::vector<Drive>& CachedDrives() {
     const fs::path file = root / kDrivesFile;
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) {
-        cache = DrivesCache{root, {}, -1, {}};
+        cache = DrivesCache{root, 0, {}, -1, {}};
         return cache.drives;
     }
-    if (cache.root == root && cache.size == info.st_size &&
+    if (cache.root == root && cache.inode == info.st_ino && cache.size == info.st_size &&
         cache.modified.tv_sec == info.st_mtim.tv_sec &&
         cache.modified.tv_nsec == info.st_mtim.tv_nsec)
         return cache.drives;
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    cache = DrivesCache{root, info.st_mtim, info.st_size, ParseDrives(root, bytes)};
+    cache = DrivesCache{root, info.st_ino, info.st_mtim, info.st_size, ParseDrives(root, bytes)};
     return cache.drives;
 }
 
@@ -162,8 +163,7 @@ std::optional<std::string> CurrentDirectoryText() {
     return ToWindowsPath(working);
 }
 
-// The components of a full Windows path "X:\a\b", without any checks: it
-// comes from the system, not from the caller.
+// The names between a path's separators; repeated separators count as one.
 std::vector<std::string> SplitComponents(std::string_view text) {
     std::vector<std::string> components;
     std::size_t start = 0;
