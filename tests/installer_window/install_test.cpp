@@ -1,0 +1,161 @@
+// Install, Exit and About on the main window: the empty-folder message, the
+// change to line 1, the copy window shown modally, and edits that survive
+// the program's own modal windows.
+
+#include "installer/windows/installer_windows.h"
+#include "platform/drives.h"
+#include "tests/installer_window/installer_fixture.h"
+#include "tests/support/modal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Install : public InstallerWindowTest {
+  protected:
+    void SetUp() override {
+        PutMedia(SampleScript());
+        TempRoot::writeFile(Host("C:\\SETUP") / "pinball.exe", "program");
+        ASSERT_TRUE(Start().isEmpty());
+    }
+
+    void TypeInto(QWidget* field, const QString& text) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+};
+
+TEST_F(Install, EmptyFolderShowsTheSetupMessageAndChangesNothing) {
+    Tmain& main = windows->main;
+    TypeInto(main.smenu->lineEdit(), "");
+    QWidget* shown = nullptr;
+    QString message;
+    WhenModalShows([&](QWidget* window) {
+        shown = window;
+        message = windows->efolder.Label1->text();
+        QTest::mouseClick(windows->efolder.Button1, Qt::LeftButton);
+    });
+    QTest::mouseClick(main.Button2, Qt::LeftButton);
+
+    EXPECT_EQ(shown, &windows->efolder);
+    EXPECT_EQ(message, "Please enter a Start Menu Folder");
+    EXPECT_FALSE(windows->efolder.isVisible());
+    EXPECT_EQ(main.ini.lines(), SampleScript());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(main.Button2->isHidden());
+    EXPECT_FALSE(windows->copyfiles.isVisible());
+}
+
+TEST_F(Install, TypedFolderReplacesLine1UnchangedAndShowsTheCopyWindow) {
+    Tmain& main = windows->main;
+    TypeInto(main.smenu->lineEdit(), "  My Games  ");
+
+    // The copy window runs the install on its activation; whatever it asks
+    // is answered, and the window is closed once it is waiting for Done.
+    bool copyWindowShown = false;
+    bool mainHiddenMeanwhile = false;
+    QElapsedTimer deadline;
+    deadline.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            AcceptMessageBox(box);
+        } else if (modal == &windows->copyfiles && !windows->copyfiles.isHidden()) {
+            copyWindowShown = true;
+            mainHiddenMeanwhile = !main.isVisible();
+            windows->copyfiles.close();
+        } else if (deadline.elapsed() > 60000) {
+            poll.stop();
+            ADD_FAILURE() << "the copy window never showed";
+        }
+    });
+    poll.start(10);
+    QTest::mouseClick(main.Button2, Qt::LeftButton);
+    poll.stop();
+
+    EXPECT_TRUE(copyWindowShown);
+    EXPECT_TRUE(mainHiddenMeanwhile);
+    std::vector<std::string> expected = SampleScript();
+    expected[1] = "  My Games  ";
+    EXPECT_EQ(main.ini.lines(), expected);
+    EXPECT_TRUE(main.Button2->isHidden());
+    EXPECT_FALSE(main.isVisible());
+}
+
+TEST_F(Install, ExitClosesTheMainWindow) {
+    QTest::mouseClick(windows->main.Button1, Qt::LeftButton);
+    EXPECT_FALSE(windows->main.isVisible());
+    EXPECT_EQ(windows->main.ini.lines(), SampleScript());
+}
+
+TEST_F(Install, EditsSurviveTheAboutBox) {
+    Tmain& main = windows->main;
+    TypeInto(main.s, "E:\\MEDIA");
+    TypeInto(main.d, "c:\\games\\Sky");
+    TypeInto(main.smenu->lineEdit(), "Pinball");
+
+    QStringList texts;
+    WhenModalShows([&](QWidget* window) {
+        ASSERT_EQ(window, &windows->AboutBox);
+        const TAboutBox& about = windows->AboutBox;
+        texts << about.windowTitle() << about.ProductName->text() << about.Version->text();
+        QTest::mouseClick(windows->AboutBox.OKButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(main.Button3, Qt::LeftButton);
+
+    EXPECT_EQ(texts, (QStringList{"About", "Quistal", "1.00"}));
+    EXPECT_FALSE(windows->AboutBox.isVisible());
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_EQ(Text(main.s->text()), "E:\\MEDIA");
+    EXPECT_EQ(Text(main.d->text()), "c:\\games\\Sky");
+    EXPECT_EQ(Text(main.smenu->currentText()), "Pinball");
+    EXPECT_EQ(main.ini.lines(), SampleScript());
+}
+
+class ShortScript : public InstallerWindowTest {};
+
+TEST_F(ShortScript, InstallReportsTheScriptAgainAndInstallsNothing) {
+    PutMedia({"\\Skyline", "Skyline", "Skyline Pinball"});
+    ASSERT_EQ(Start().size(), 1);
+    Tmain& main = windows->main;
+    main.smenu->setEditText("Skyline");
+
+    ErrorBoxes errors;
+    QTest::mouseClick(main.Button2, Qt::LeftButton);
+    EXPECT_EQ(errors.texts(), QStringList{"setup.ini has 3 lines; a setup script needs at least 5 "
+                                          "(lines 0 to 4)."});
+    EXPECT_EQ(main.ini.lines(),
+              (std::vector<std::string>{"\\Skyline", "Skyline", "Skyline Pinball"}));
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(main.Button2->isHidden());
+    EXPECT_FALSE(windows->copyfiles.isVisible());
+}
+
+TEST_F(ShortScript, MissingScriptMakesInstallReportNoLines) {
+    MakeFolder("C:\\EMPTY");
+    ASSERT_TRUE(win::SetCurrentDirectoryA("C:\\EMPTY"));
+    ASSERT_EQ(Start().size(), 1);
+    windows->main.smenu->setEditText("Skyline");
+
+    ErrorBoxes errors;
+    QTest::mouseClick(windows->main.Button2, Qt::LeftButton);
+    EXPECT_EQ(errors.texts(), QStringList{"setup.ini has 0 lines; a setup script needs at least 5 "
+                                          "(lines 0 to 4)."});
+    EXPECT_EQ(windows->main.ini.count(), 0u);
+    EXPECT_TRUE(windows->main.isVisible());
+}
+
+} // namespace
