@@ -2,28 +2,36 @@
 // command line; a line that names a batch file runs that file. It opens no
 // window and works in the directory it was started in.
 
+#include "platform/ansi.h"
 #include "platform/command/batch_interpreter.h"
 #include "platform/command/command_words.h"
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     if (argc < 3 || !command::SameWord(argv[1], "/c")) {
         std::cerr << "Usage: command /C <command line>\n";
         return 1;
     }
+    // The host hands arguments over as UTF-8; the interpreter works in the
+    // Windows code page.
+    std::vector<std::string> words;
+    for (int at = 2; at < argc; ++at)
+        words.push_back(win::Utf8ToAnsi(argv[at]));
+
     command::BatchInterpreter interpreter(std::cout);
     // A batch path arrives as one word, blanks and all.
-    if (argc == 3) {
-        if (const auto batchFile = command::BatchFileNamed(argv[2])) {
+    if (words.size() == 1) {
+        if (const auto batchFile = command::BatchFileNamed(words.front())) {
             interpreter.RunBatchFile(*batchFile);
             return 0;
         }
     }
     std::string line;
-    for (int at = 2; at < argc; ++at)
-        line += std::string(at > 2 ? " " : "") + argv[at];
+    for (const std::string& word : words)
+        line += (line.empty() ? "" : " ") + word;
     interpreter.RunCommandLine(line);
     return 0;
 }

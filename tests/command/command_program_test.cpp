@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Invocation{"UpperCaseSwitch", {"/C", "c:\\run.bat"}, "run.bat"},
         Invocation{"LowerCaseSwitchAndBlanks", {"/c", "c:\\my dir\\run.bat"}, "my dir/run.bat"},
-        Invocation{"RelativeToTheCurrentDirectory", {"/C", "RUN.BAT"}, "run.bat"}),
+        Invocation{"RelativeToTheCurrentDirectory", {"/C", "RUN.BAT"}, "run.bat"},
+        Invocation{"AccentedFolder", {"/C", "c:\\caf\u00e9\\run.bat"}, "caf\u00e9/run.bat"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandProgram, RunsOneCommandLine) {
