@@ -25,6 +25,9 @@ TOpen::TOpen(Tmain& main) : win::Form(Activation::Every), main_(main) {
     Button1->setGeometry(8, 152, 75, 25);
     Button2 = new QPushButton("Cancel", this);
     Button2->setGeometry(88, 152, 75, 25);
+    // No default button: Enter in the directory list opens a folder.
+    for (QPushButton* button : {Button1, Button2})
+        button->setAutoDefault(false);
     var1 = new QLabel(this);
     var1->hide();
 

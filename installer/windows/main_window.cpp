@@ -69,6 +69,8 @@ QToolButton* BrowseButton(int top, QWidget* parent) {
 QPushButton* PushButton(const char* text, int left, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(left, 328, 75, 25);
+    // The window has no default button: Enter in a field presses nothing.
+    button->setAutoDefault(false);
     return button;
 }
 

@@ -105,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrowseCase{"EmptySourceStaysWhereThePickerWas", Field::Source, "", "", true, "c",
                    "C:\\SETUP", "C:\\SETUP", kPrograms},
         BrowseCase{"EmptyDestinationIsNotMovedToTheRoot", Field::Destination, "", "", true, "c",
-                   "C:\\SETUP", "C:\\SETUP\\Skyline", kPrograms}),
+                   "C:\\SETUP", "C:\\SETUP\\Skyline", kPrograms},
+        // A field that names no drive preselects none: the picker stays put.
+        BrowseCase{"NetworkPathNamesNoDrive", Field::Source, "\\\\server\\share", "", true, "\\",
+                   "C:\\SETUP", "C:\\SETUP", kPrograms}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Browse, DriveAlreadyShownLeavesThePickerAtTheRootOfC) {

@@ -94,6 +94,30 @@ TEST_F(Install, TypedFolderReplacesLine1UnchangedAndShowsTheCopyWindow) {
     EXPECT_FALSE(main.isVisible());
 }
 
+TEST_F(Install, EnterInAFieldPressesNoButton) {
+    Tmain& main = windows->main;
+    // Whatever window a pressed button would show is recorded and closed.
+    QWidget* shown = nullptr;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = modal;
+            modal->close();
+        }
+    });
+    poll.start(10);
+    for (QWidget* field : {static_cast<QWidget*>(main.s), static_cast<QWidget*>(main.d),
+                           static_cast<QWidget*>(main.smenu->lineEdit())}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    poll.stop();
+
+    EXPECT_EQ(shown, nullptr);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.ini.lines(), SampleScript());
+}
+
 TEST_F(Install, ExitClosesTheMainWindow) {
     QTest::mouseClick(windows->main.Button1, Qt::LeftButton);
     EXPECT_FALSE(windows->main.isVisible());
