@@ -8,6 +8,7 @@
 #include "platform/ui/qt_text.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <cctype>
 
 namespace win {

@@ -193,6 +193,23 @@ TEST_F(Browse, EditsSurviveThePicker) {
     EXPECT_EQ(main.ini.lines(), SampleScript());
 }
 
+class NoScript : public InstallerWindowTest {};
+
+TEST_F(NoScript, DestinationSelectReportsTheMissingLineAndKeepsTheField) {
+    MakeFolder("C:\\EMPTY");
+    ASSERT_TRUE(win::SetCurrentDirectoryA("C:\\EMPTY"));
+    ASSERT_EQ(Start(), QStringList{"Cannot open file setup.ini."});
+    Tmain& main = windows->main;
+
+    ErrorBoxes errors;
+    WhenPickerShows([](TOpen& picker) { QTest::mouseClick(picker.Button1, Qt::LeftButton); });
+    QTest::mouseClick(main.SpeedButton3, Qt::LeftButton);
+
+    EXPECT_EQ(errors.texts(), QStringList{"List index out of bounds."});
+    EXPECT_EQ(Text(main.d->text()), "d");
+    EXPECT_TRUE(main.isVisible());
+}
+
 class NoDriveC : public InstallerWindowTest {};
 
 TEST_F(NoDriveC, DestinationPresetFailsBeforeThePickerShows) {
