@@ -1,9 +1,90 @@
 #include "installer/windows/copyfiles.h"
 
-// Placeholder until the install run lands: the window with its caption.
+#include "installer/logic/program_group.h"
+#include "installer/windows/main_window.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/handlers.h"
+#include "platform/ui/qt_text.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
 Tcopyfiles::Tcopyfiles(Tmain& main) : main_(main) {
     setWindowTitle("Installing");
+    SetFrame(Frame::Dialog, true);
     SetClientSize(418, 57);
+    CentreOnScreen();
+    setFont(win::DesignFont("MS Sans Serif", 13));
+
+    Label1 = new QLabel(this);
+    Label1->setFont(win::DesignFont("MS Sans Serif", 13, {.bold = true}));
+    Label1->move(8, 16);
+
+    progress = new QProgressBar(this);
+    progress->setGeometry(8, 32, 313, 17);
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+
+    Button1 = new QPushButton("Done", this);
+    Button1->setGeometry(336, 24, 75, 25);
+    win::ConnectHandler(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    // Three of the fields are hidden and two lie below the client area: the
+    // user sees none of them.
+    Edit1 = new QLineEdit(this);
+    Edit2 = new QLineEdit(this);
+    Edit3 = new QLineEdit(this);
+    Edit4 = new QLineEdit(this);
+    Edit5 = new QLineEdit(this);
+    for (QLineEdit* hidden : {Edit1, Edit2, Edit3})
+        hidden->hide();
+    Edit4->setGeometry(8, 64, 121, 21);
+    Edit5->setGeometry(136, 64, 121, 21);
 }
 
-void Tcopyfiles::FormActivate() {}
+void Tcopyfiles::FormActivate() {
+    RunInstall(main_.ini, win::FromQt(main_.s->text()), win::FromQt(main_.d->text()), un, *this,
+               timings);
+}
+
+void Tcopyfiles::Button1Click() {
+    close();
+}
+
+void Tcopyfiles::SetStatus(const std::string& text) {
+    Label1->setText(win::ToQt(text));
+    Label1->adjustSize();
+}
+
+void Tcopyfiles::SetProgress(int position) {
+    progress->setValue(position);
+}
+
+// A synchronous paint of the whole window; unlike processing events, it
+// handles no input, so nothing the user does interrupts the run.
+void Tcopyfiles::RepaintNow() {
+    repaint();
+}
+
+void Tcopyfiles::SetDoneVisible(bool visible) {
+    Button1->setVisible(visible);
+}
+
+void Tcopyfiles::SetGroupFields(const ProgramGroupFields& fields) {
+    Edit1->setText(win::ToQt(fields.Edit1));
+    Edit2->setText(win::ToQt(fields.Edit2));
+    Edit3->setText(win::ToQt(fields.Edit3));
+    Edit4->setText(win::ToQt(fields.Edit4));
+    Edit5->setText(win::ToQt(fields.Edit5));
+}
+
+void Tcopyfiles::ShowMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), win::ToQt(text),
+                    QMessageBox::Ok, this);
+    box.exec();
+}

@@ -1,18 +1,51 @@
 #pragma once
-// The copy window: its first activation performs the whole install run.
+// The copy window: its first activation performs the whole install run,
+// showing the current file and the progress, then waits for Done.
 
+#include "common/line_list.h"
+#include "installer/logic/install_run.h"
+#include "installer/logic/install_view.h"
 #include "platform/ui/form.h"
 
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
 class Tmain;
 
-class Tcopyfiles : public win::Form {
+class Tcopyfiles : public win::Form, private InstallView {
     Q_OBJECT
   public:
     explicit Tcopyfiles(Tmain& main);
+
+    QLabel* Label1;
+    QProgressBar* progress;
+    QPushButton* Button1;
+    // The uninstall log while it is built; then the settings file's lines.
+    LineList un;
+    // The program group's names and command lines; never shown.
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+
+    // How long the run waits for the main program file and for Program
+    // Manager to start; tests shorten them.
+    InstallTimings timings;
 
   protected:
     void FormActivate() override;
 
   private:
+    void Button1Click();
+
+    void SetStatus(const std::string& text) override;
+    void SetProgress(int position) override;
+    void RepaintNow() override;
+    void SetDoneVisible(bool visible) override;
+    void SetGroupFields(const ProgramGroupFields& fields) override;
+    void ShowMessage(const std::string& text) override;
+
     Tmain& main_;
 };
