@@ -1,0 +1,168 @@
+// From installation to removal: the sample media installed on a temporary
+// root with the real Program Manager stand-in, `remove` started from its
+// Start Menu item, Uninstall pressed, and the batch script run by the real
+// command interpreter while `remove` still holds its program file.
+//
+// A separate process cannot be clicked from here, so Uninstall is pressed in
+// `remove`'s window made in this process, in the same current directory as
+// the started `remove`. The started `remove` keeps its program file in use
+// until it ends, so the script has to wait for it as it would for the one
+// the user pressed.
+
+#include "installer/logic/install_run.h"
+#include "installer/logic/install_view.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "platform/processes.h"
+#include "platform/shell_links.h"
+#include "platform/ui/qt_text.h"
+#include "remove/windows/main_form.h"
+#include "tests/support/temp_root.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <signal.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+class QuietView : public InstallView {
+  public:
+    void SetStatus(const std::string&) override {}
+    void SetProgress(int) override {}
+    void RepaintNow() override {}
+    void SetDoneVisible(bool visible) override { doneVisible = visible; }
+    void SetGroupFields(const ProgramGroupFields&) override {}
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+
+    bool doneVisible = false;
+    std::vector<std::string> messages;
+};
+
+// A program this test started; it is ended by its id when the test is over.
+class StartedProgram {
+  public:
+    explicit StartedProgram(const win::PROCESS_INFORMATION& started) : started_(started) {}
+    ~StartedProgram() {
+        End();
+        win::CloseHandle(started_.hThread);
+        win::CloseHandle(started_.hProcess);
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    win::HANDLE process() const { return started_.hProcess; }
+    void End() {
+        if (started_.dwProcessId != 0)
+            ::kill(static_cast<pid_t>(started_.dwProcessId), SIGTERM);
+        started_.dwProcessId = 0;
+    }
+
+  private:
+    win::PROCESS_INFORMATION started_;
+};
+
+// Polls until done() holds or the time is up; returns done().
+bool WaitFor(const std::function<bool()>& done, int milliseconds = kWaitMs) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(20);
+    return done();
+}
+
+bool Exists(const std::string& windowsPath) {
+    return win::GetFileAttributesA(windowsPath) != win::INVALID_FILE_ATTRIBUTES;
+}
+
+fs::path MediaDirectory() {
+    return fs::path(VANTOREL_BIN_DIR).parent_path() / "media";
+}
+
+TEST_F(RootTest, InstalledSampleIsRemovedWithEveryTraceAndNothingElse) {
+    win::InstallSystemPrograms(VANTOREL_BIN_DIR);
+    fs::create_directories(root.driveC() / "media");
+    for (const fs::directory_entry& file : fs::directory_iterator(MediaDirectory()))
+        if (file.is_regular_file())
+            fs::copy_file(file.path(), root.driveC() / "media" / file.path().filename());
+    ASSERT_TRUE(win::SetCurrentDirectoryA("C:\\media"));
+    LineList script;
+    script.loadFromFile("setup.ini");
+
+    // Things beside the installation that its log does not name.
+    const std::string programs = "C:\\WINDOWS\\Start Menu\\Programs\\";
+    const std::vector<std::string> bystanders = {"c:\\program files\\beside.txt",
+                                                 programs + "Other\\keep.lnk"};
+    TempRoot::writeFile(root.driveC() / "program files" / "beside.txt", "beside");
+    TempRoot::writeFile(
+        root.driveC() / "WINDOWS" / "Start Menu" / "Programs" / "Other" / "keep.lnk", "keep");
+
+    // The installation.
+    const std::string destination = "c:\\program files" + script.at(0);
+    QuietView view;
+    LineList un;
+    RunInstall(script, "C:\\media", destination, un, view);
+    ASSERT_TRUE(view.messages.empty()) << view.messages.front();
+    ASSERT_TRUE(view.doneVisible);
+    const std::string group = programs + script.at(1);
+    const std::string productLink = group + "\\" + script.at(2) + ".lnk";
+    const std::string uninstallerLink = group + "\\" + script.at(2) + " Uninstaller.lnk";
+    ASSERT_TRUE(WaitFor([&] { return win::FileExists(uninstallerLink); }));
+    ASSERT_TRUE(win::FileExists(productLink));
+    LineList log;
+    log.loadFromFile(destination + "\\unin.ini");
+    const std::string settingsFile = "C:\\WINDOWS\\" + script.at(4) + ".ini";
+    ASSERT_TRUE(win::FileExists(settingsFile));
+
+    // `remove` started from the uninstaller item.
+    const auto item = win::ReadShellLink(uninstallerLink);
+    ASSERT_TRUE(item);
+    win::PROCESS_INFORMATION started;
+    ASSERT_TRUE(win::CreateProcessA(nullptr, '"' + item->targetPath + '"', nullptr, nullptr, false,
+                                    0, nullptr, item->workingDirectory, win::STARTUPINFOA{},
+                                    started));
+    StartedProgram remove(started);
+    ASSERT_EQ(win::WaitForInputIdle(remove.process(), kWaitMs), 0u);
+
+    // Uninstall pressed.
+    ASSERT_TRUE(win::SetCurrentDirectoryA(item->workingDirectory));
+    TMain Main;
+    Main.show();
+    QApplication::setActiveWindow(&Main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
+    EXPECT_EQ(win::FromQt(Main.Label1->text()), script.at(2));
+    QTest::mouseClick(Main.Button1, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return !Main.isVisible(); }));
+    EXPECT_FALSE(win::FileExists(productLink));
+
+    // While `remove` runs, the script waits for its program file.
+    EXPECT_FALSE(WaitFor([] { return !win::FileExists("c:\\gunin.bat"); }, 300));
+    EXPECT_TRUE(win::FileExists(destination + "\\remove.exe"));
+
+    // Once it has ended, the script clears up everything and itself.
+    remove.End();
+    EXPECT_TRUE(WaitFor([] { return !win::FileExists("c:\\gunin.bat"); }));
+    EXPECT_FALSE(Exists(destination));
+    EXPECT_FALSE(Exists(productLink));
+    EXPECT_FALSE(Exists(uninstallerLink));
+    EXPECT_FALSE(Exists(group));
+    for (std::size_t line = 1; line < log.count(); ++line) {
+        const std::string& entry = log.at(line);
+        if (entry.front() != ':' && entry.front() != '+') {
+            EXPECT_FALSE(Exists(entry)) << entry;
+        }
+    }
+    for (const std::string& bystander : bystanders)
+        EXPECT_TRUE(win::FileExists(bystander)) << bystander;
+    EXPECT_TRUE(win::FileExists(settingsFile));
+}
+
+} // namespace
