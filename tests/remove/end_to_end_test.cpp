@@ -87,7 +87,9 @@ fs::path MediaDirectory() {
     return fs::path(VANTOREL_BIN_DIR).parent_path() / "media";
 }
 
-TEST_F(RootTest, InstalledSampleIsRemovedWithEveryTraceAndNothingElse) {
+class EndToEnd : public RootTest {};
+
+TEST_F(EndToEnd, InstalledSampleIsRemovedWithEveryTraceAndNothingElse) {
     win::InstallSystemPrograms(VANTOREL_BIN_DIR);
     fs::create_directories(root.driveC() / "media");
     for (const fs::directory_entry& file : fs::directory_iterator(MediaDirectory()))
