@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 namespace win {
 namespace {
@@ -57,6 +58,11 @@ std::unique_ptr<DdeServer> DdeServer::Start(std::string_view service, std::strin
         throw Failure("Cannot create file " + path + ".lock");
     if (::flock(server->lock_.get(), LOCK_EX | LOCK_NB) != 0)
         return nullptr;
+    // The lock file names the serving process, for whoever has to end it.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(server->lock_.get(), 0) != 0 ||
+        ::write(server->lock_.get(), pid.data(), pid.size()) != static_cast<ssize_t>(pid.size()))
+        throw Failure("Cannot create file " + path + ".lock");
 
     ::unlink(path.c_str()); // left by a server that died
     server->listener_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));

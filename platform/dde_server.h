@@ -1,8 +1,9 @@
 #pragma once
 // DDE, server side: serves one service and topic over the socket that
 // DdeServicePath names, and hands the text of each execute transaction to a
-// handler. Only one server of a service runs at a time; a socket file left
-// behind by a server that died is replaced.
+// handler. Only one server of a service runs at a time: it holds a lock on
+// the file beside the socket named "<SERVICE>.lock", which also holds its
+// process id. A socket file left behind by a server that died is replaced.
 //
 // The server runs on its owner's thread: its one descriptor, WaitFd(),
 // becomes readable whenever a conversation starts or sends something, and

@@ -3,6 +3,7 @@
 
 #include "platform/drives.h"
 #include "platform/processes.h"
+#include "tests/processes/test_programs.h"
 #include "tests/processes/wait_until.h"
 #include "tests/support/temp_root.h"
 
@@ -15,27 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Writes its working directory and then each argument, one a line, to
-// out.txt beside itself, renamed into place whole.
-constexpr const char* kRecorder =
-    "#!/bin/sh\n"
-    "out=\"$(dirname \"$0\")/out.txt\"\n"
-    "pwd -P > \"$out.tmp\"\n"
-    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.tmp\"; done\n"
-    "mv \"$out.tmp\" \"$out\"\n";
-
-void WriteProgram(const fs::path& file, std::string_view text) {
-    TempRoot::writeFile(file, text);
-    fs::permissions(file, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-}
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
 
 // Fields of /proc/<pid>/stat after the command name: state, ppid, pgrp, session.
 struct Status {

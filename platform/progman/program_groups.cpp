@@ -1,0 +1,204 @@
+#include "platform/progman/program_groups.h"
+
+#include "common/text_order.h"
+#include "platform/ansi.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "platform/processes.h"
+#include "platform/shell_links.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace progman {
+namespace {
+
+constexpr std::string_view kLinkExtension = ".lnk";
+
+bool SameText(std::string_view a, std::string_view b) {
+    return CompareText(a, b) == 0;
+}
+
+bool IsNumber(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
+}
+
+// A parameter's text without its quotes; empty when it is not there.
+std::string Parameter(const std::vector<std::string>& parameters, std::size_t index) {
+    return index < parameters.size() ? Unquoted(parameters[index]) : std::string();
+}
+
+// The text before the last backslash: a program's folder, with a drive
+// root keeping its backslash.
+std::string FolderOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of('\\');
+    if (slash == std::string_view::npos)
+        return {};
+    if (slash == 2 && path[1] == ':')
+        return std::string(path.substr(0, 3));
+    return std::string(path.substr(0, slash));
+}
+
+std::string BaseNameWithoutExtension(std::string_view path) {
+    const std::size_t slash = path.find_last_of("\\/:");
+    std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = base.rfind('.');
+    if (dot != std::string_view::npos && dot > 0)
+        base = base.substr(0, dot);
+    return std::string(base);
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           SameText(text.substr(text.size() - suffix.size()), suffix);
+}
+
+} // namespace
+
+std::string ProgramsFolder() {
+    return win::RequireWindowsDirectory() + "\\Start Menu\\Programs";
+}
+
+std::string FileName(std::string_view name) {
+    std::string file(name);
+    for (char& c : file)
+        if (static_cast<unsigned char>(c) < 32 ||
+            std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+            c = '_';
+    if (file.find_first_not_of('.') == std::string::npos)
+        std::fill(file.begin(), file.end(), '_');
+    return file;
+}
+
+std::string ProgramGroups::GroupFolder(std::string_view group) const {
+    return ProgramsFolder() + "\\" + FileName(group);
+}
+
+std::string ProgramGroups::ItemFile(std::string_view item) const {
+    return GroupFolder(current_) + "\\" + FileName(item) + std::string(kLinkExtension);
+}
+
+void ProgramGroups::RunTransaction(std::string_view text) {
+    for (const Command& command : ParseCommands(text).commands)
+        if (!Execute(command))
+            return;
+}
+
+bool ProgramGroups::Execute(const Command& command) {
+    using Handler = bool (ProgramGroups::*)(const std::vector<std::string>&);
+    static const std::pair<std::string_view, Handler> kCommands[] = {
+        {"CreateGroup", &ProgramGroups::CreateGroup}, {"ShowGroup", &ProgramGroups::ShowGroup},
+        {"AddItem", &ProgramGroups::AddItem},         {"ReplaceItem", &ProgramGroups::ReplaceItem},
+        {"DeleteItem", &ProgramGroups::DeleteItem},   {"DeleteGroup", &ProgramGroups::DeleteGroup},
+    };
+    if (SameText(command.name, "ExitProgman"))
+        return true; // the stand-in stays for the user
+    for (const auto& [name, handler] : kCommands)
+        if (SameText(command.name, name))
+            return (this->*handler)(command.parameters);
+    return false;
+}
+
+bool ProgramGroups::CreateGroup(const std::vector<std::string>& parameters) {
+    const std::string name = Parameter(parameters, 0);
+    if (name.empty())
+        return false;
+    const std::string folder = GroupFolder(name);
+    if (!win::DirectoryExists(folder)) {
+        // The Start Menu folders may be missing in a hand-made root.
+        std::string partial = win::RequireWindowsDirectory();
+        for (const char* part : {"\\Start Menu", "\\Programs"})
+            win::CreateDirectoryA(partial += part);
+        if (!win::CreateDirectoryA(folder))
+            return false;
+    }
+    current_ = FileName(name);
+    return true;
+}
+
+bool ProgramGroups::ShowGroup(const std::vector<std::string>& parameters) {
+    const std::string name = Parameter(parameters, 0);
+    // A show command alone ("ShowGroup(1)") shows the current group.
+    if (parameters.size() == 1 && IsNumber(name))
+        return !current_.empty();
+    if (name.empty() || !win::DirectoryExists(GroupFolder(name)))
+        return false;
+    current_ = FileName(name);
+    return true;
+}
+
+// AddItem(command line, name, icon path, icon index, x, y, default folder, ...)
+bool ProgramGroups::AddItem(const std::vector<std::string>& parameters) {
+    // The command line keeps its quotes: a quoted program is the program
+    // even before its file exists.
+    const auto parsed = win::ParseCommandLine(parameters.empty() ? "" : parameters[0]);
+    if (current_.empty() || !parsed)
+        return false;
+    std::string name = Parameter(parameters, 1);
+    if (name.empty())
+        name = BaseNameWithoutExtension(parsed->program);
+    win::ShellLink link;
+    link.targetPath = parsed->program;
+    link.arguments = parsed->argumentText;
+    link.workingDirectory = Parameter(parameters, 6);
+    if (link.workingDirectory.empty())
+        link.workingDirectory = FolderOf(parsed->program);
+    link.description = name;
+    return win::WriteShellLink(ItemFile(name), link);
+}
+
+bool ProgramGroups::ReplaceItem(const std::vector<std::string>& parameters) {
+    const std::string name = Parameter(parameters, 0);
+    if (current_.empty() || name.empty())
+        return false;
+    // Nothing to replace is fine: the next AddItem simply adds the item.
+    win::DeleteFileA(ItemFile(name));
+    return true;
+}
+
+bool ProgramGroups::DeleteItem(const std::vector<std::string>& parameters) {
+    const std::string name = Parameter(parameters, 0);
+    return !current_.empty() && !name.empty() && win::DeleteFileA(ItemFile(name));
+}
+
+bool ProgramGroups::DeleteGroup(const std::vector<std::string>& parameters) {
+    const std::string name = Parameter(parameters, 0);
+    if (name.empty())
+        return false;
+    const auto folder = win::ToHostPath(GroupFolder(name));
+    std::error_code error;
+    if (!folder || !fs::is_directory(*folder, error))
+        return false;
+    fs::remove_all(*folder, error);
+    if (SameText(current_, FileName(name)))
+        current_.clear();
+    return !error;
+}
+
+std::vector<GroupListing> ListGroups(const fs::path& programsFolder) {
+    std::vector<GroupListing> groups;
+    std::error_code error;
+    for (const auto& group : fs::directory_iterator(programsFolder, error)) {
+        if (!group.is_directory(error))
+            continue;
+        GroupListing listing{win::Utf8ToAnsi(group.path().filename().string()), {}};
+        for (const auto& item : fs::directory_iterator(group.path(), error)) {
+            const std::string name = win::Utf8ToAnsi(item.path().filename().string());
+            if (item.is_regular_file(error) && EndsWithNoCase(name, kLinkExtension))
+                listing.items.push_back(name.substr(0, name.size() - kLinkExtension.size()));
+        }
+        std::sort(listing.items.begin(), listing.items.end(), TextLess);
+        groups.push_back(std::move(listing));
+    }
+    std::sort(groups.begin(), groups.end(), [](const GroupListing& a, const GroupListing& b) {
+        return TextLess(a.name, b.name);
+    });
+    return groups;
+}
+
+} // namespace progman
