@@ -55,7 +55,9 @@ struct SECURITY_ATTRIBUTES;
 
 // applicationName must be null (the design never names it separately);
 // environment null means the caller's; an empty currentDirectory means the
-// caller's current directory.
+// caller's current directory. A non-null applicationName or environment
+// fails the start. The two handles are allocated here and owned by the
+// caller until CloseHandle.
 bool CreateProcessA(const char* applicationName, std::string_view commandLine,
                     SECURITY_ATTRIBUTES* processAttributes, SECURITY_ATTRIBUTES* threadAttributes,
                     bool inheritHandles, DWORD creationFlags, const void* environment,
@@ -78,9 +80,11 @@ UINT WinExec(std::string_view commandLine, UINT showCommand);
 // and for the Program Manager stand-in's items.
 struct ParsedCommandLine {
     std::string program;               // Windows path of the program file found
+                                       // (none found: the quoted or first word)
     std::vector<std::string> arguments; // split by the Windows command-line rules
     std::string argumentText;           // the text after the program, as written
 };
+// nullopt for a command line without a program name.
 std::optional<ParsedCommandLine> ParseCommandLine(std::string_view commandLine);
 
 // Makes or refreshes C:\WINDOWS\PROGMAN.EXE and C:\WINDOWS\COMMAND.COM as links to

@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DdeServerTest, OnlyOneServerPerService) {
     auto first = StartServer();
     ASSERT_TRUE(first);
+    EXPECT_EQ(TempRoot::readFile(root.path() / "dde/PROGMAN.lock"),
+              std::to_string(::getpid()) + "\n");
     EXPECT_FALSE(StartServer());
     first.reset();
     EXPECT_FALSE(fs::exists(win::DdeServicePath("PROGMAN")));
