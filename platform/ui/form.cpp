@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 
 namespace win {
 
@@ -69,11 +71,27 @@ bool Form::event(QEvent* event) {
     return handled;
 }
 
+namespace {
+
+// Ends the program once control is back in the main message loop. A modal
+// window still open (an error box shown after the close, say) finishes
+// first: quitting from inside it would end every loop and take the box away
+// before anyone could read it.
+void QuitFromMainLoop() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (QThread::currentThread()->loopLevel() > 1)
+            QTimer::singleShot(20, QCoreApplication::instance(), QuitFromMainLoop);
+        else
+            QCoreApplication::quit();
+    });
+}
+
+} // namespace
+
 void Form::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
     if (mainForm_ && event->isAccepted())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                  Qt::QueuedConnection);
+        QuitFromMainLoop();
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {

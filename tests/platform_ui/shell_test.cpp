@@ -146,3 +146,31 @@ TEST(Form, HidingTheMainFormForAModalWindowDoesNotEndTheProgram) {
     QApplication::exec();
     EXPECT_TRUE(programStillRunning);
 }
+
+TEST(Form, AnErrorBoxAfterTheMainFormClosedStaysUntilAnswered) {
+    QCoreApplication::setApplicationName("remove");
+    CountingForm main;
+    main.MakeMainForm();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    QPushButton uninstall(&main);
+    win::ConnectHandler(&uninstall, &QPushButton::clicked, &main, [&] {
+        main.close(); // asks the program to end; the command goes on
+        throw win::Failure("Cannot create file c:\\gunin.bat");
+    });
+    bool boxStillShowing = false;
+    QString text;
+    WhenModalShows([&](QWidget* box) {
+        text = MessageBoxText(box);
+        // Give a pending quit every chance to take the box away.
+        QTimer::singleShot(200, box, [&, box] {
+            boxStillShowing = box->isVisible();
+            AcceptMessageBox(box);
+        });
+    });
+    QTimer::singleShot(0, &uninstall, &QPushButton::click);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(text, "Cannot create file c:\\gunin.bat.");
+    EXPECT_TRUE(boxStillShowing);
+}
