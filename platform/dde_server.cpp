@@ -88,6 +88,13 @@ DdeServer::~DdeServer() {
 }
 
 void DdeServer::ProcessEvents(int timeoutMs) {
+    if (processing_)
+        return;
+    processing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{processing_};
     epoll_event ready[16];
     const int count = ::epoll_wait(events_.get(), ready, 16, timeoutMs);
     for (int i = 0; i < count; ++i) {

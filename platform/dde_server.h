@@ -35,7 +35,9 @@ class DdeServer {
 
     int WaitFd() const { return events_.get(); }
     // Waits up to timeoutMs (0: not at all) for activity, then accepts new
-    // conversations and handles every complete frame that has arrived.
+    // conversations and handles every complete frame that has arrived. A
+    // call from inside the handler (a modal box's nested event loop, say)
+    // does nothing; the outer call goes on with the rest.
     void ProcessEvents(int timeoutMs = 0);
 
   private:
@@ -59,6 +61,7 @@ class DdeServer {
     UniqueFd listener_;
     UniqueFd events_;
     std::map<int, Conversation> conversations_;
+    bool processing_ = false;
 };
 
 } // namespace win

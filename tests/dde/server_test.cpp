@@ -103,6 +103,25 @@ TEST_F(DdeServerTest, FramesSentJustBeforeHangingUpStillCount) {
     EXPECT_EQ(received, std::vector<std::string>{kCommands});
 }
 
+TEST_F(DdeServerTest, HandlerThatRunsAnEventLoopGetsNoNestedDelivery) {
+    std::unique_ptr<win::DdeServer> server;
+    std::vector<std::size_t> seenDuringNestedCall;
+    server = win::DdeServer::Start("PROGMAN", "PROGMAN", [&](const std::string& text) {
+        received.push_back(text);
+        server->ProcessEvents(0);
+        seenDuringNestedCall.push_back(received.size());
+    });
+    ASSERT_TRUE(server);
+    win::DdeClientConv first, second;
+    for (win::DdeClientConv* conversation : {&first, &second}) {
+        conversation->SetLink("PROGMAN", "PROGMAN");
+        ASSERT_TRUE(conversation->OpenLink());
+        ASSERT_TRUE(conversation->ExecuteMacroLines({"[x]"}));
+    }
+    ASSERT_TRUE(Serve(*server, 2));
+    EXPECT_EQ(seenDuringNestedCall, (std::vector<std::size_t>{1, 2}));
+}
+
 struct BadConversation {
     const char* name;
     std::string bytes;
