@@ -84,19 +84,11 @@ void TMain::resizeEvent(QResizeEvent* event) {
 
 void TMain::Button1Click() {
     // Closing the main window asks the program to end once this command has
-    // returned; every step below still runs. The close itself waits until a
-    // failure has been shown: ending the program while the error box is up
-    // would take the box down before it could be read.
-    const bool closeRequested = win::FileExists(uninstall::kLogName);
-    try {
-        const std::string installDir = win::RequireCurrentDirectory(255);
-        uninstall::Uninstall(un, batfile, installDir);
-    } catch (const std::exception& failure) {
-        win::ShowFailure(failure.what());
-        if (closeRequested)
-            close();
-        return;
-    }
+    // returned (after any error box it shows); every step below still runs.
+    if (win::FileExists(uninstall::kLogName))
+        close();
+    const std::string installDir = win::RequireCurrentDirectory(255);
+    uninstall::Uninstall(un, batfile, installDir);
     close();
 }
 
