@@ -1,10 +1,10 @@
 #include "platform/processes.h"
 
+#include "common/text_order.h"
 #include "platform/ansi.h"
 #include "platform/drives.h"
 #include "platform/unique_fd.h"
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -97,17 +97,6 @@ DWORD WaitUntilIdle(ProcessHandle& process, DWORD milliseconds) {
     }
 }
 
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size())
-        return false;
-    const std::string_view end = text.substr(text.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(end[i])) !=
-            std::tolower(static_cast<unsigned char>(suffix[i])))
-            return false;
-    return true;
-}
-
 bool IsHostExecutable(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     char magic[4] = {};
@@ -136,7 +125,7 @@ StartError FindHostCommand(std::string_view commandLine, HostCommand& command) {
     if (!program || !fs::is_regular_file(*program, error))
         return StartError::FileNotFound;
 
-    if (EndsWithNoCase(parsed->program, ".bat")) {
+    if (CompareText(program->extension().string(), ".bat") == 0) {
         const auto windows = GetWindowsDirectoryA(4096);
         const auto interpreter = windows ? ToHostPath(*windows + "\\COMMAND.COM") : std::nullopt;
         if (!interpreter || !fs::is_regular_file(*interpreter, error))

@@ -53,11 +53,6 @@ std::string BaseNameWithoutExtension(std::string_view path) {
     return std::string(base);
 }
 
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           SameText(text.substr(text.size() - suffix.size()), suffix);
-}
-
 } // namespace
 
 std::string ProgramsFolder() {
@@ -188,9 +183,9 @@ std::vector<GroupListing> ListGroups(const fs::path& programsFolder) {
             continue;
         GroupListing listing{win::Utf8ToAnsi(group.path().filename().string()), {}};
         for (const auto& item : fs::directory_iterator(group.path(), error)) {
-            const std::string name = win::Utf8ToAnsi(item.path().filename().string());
-            if (item.is_regular_file(error) && EndsWithNoCase(name, kLinkExtension))
-                listing.items.push_back(name.substr(0, name.size() - kLinkExtension.size()));
+            if (item.is_regular_file(error) &&
+                SameText(item.path().extension().string(), kLinkExtension))
+                listing.items.push_back(win::Utf8ToAnsi(item.path().stem().string()));
         }
         std::sort(listing.items.begin(), listing.items.end(), TextLess);
         groups.push_back(std::move(listing));

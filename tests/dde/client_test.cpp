@@ -3,6 +3,7 @@
 #include "platform/dde.h"
 #include "platform/failure.h"
 #include "platform/unique_fd.h"
+#include "tests/dde/service_sockets.h"
 #include "tests/support/temp_root.h"
 
 #include <cstring>
@@ -14,26 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Frame(std::string_view bytes) {
-    const auto length = static_cast<std::uint32_t>(bytes.size());
-    std::string frame = {static_cast<char>(length & 0xFF), static_cast<char>((length >> 8) & 0xFF),
-                         static_cast<char>((length >> 16) & 0xFF),
-                         static_cast<char>((length >> 24) & 0xFF)};
-    return frame + std::string(bytes);
-}
-
 // A bare listening socket at a service's path: the test accepts and reads
 // what the client sent once the client is done.
 class Listener {
   public:
     explicit Listener(std::string_view service) {
-        const std::string path = win::DdeServicePath(service);
-        fs::create_directories(fs::path(path).parent_path());
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, path.c_str());
+        const sockaddr_un address = ServiceAddress(service);
         socket_.reset(::socket(AF_UNIX, SOCK_STREAM, 0));
-        if (::bind(socket_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        if (::bind(socket_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
+                0 ||
             ::listen(socket_.get(), 4) != 0)
             throw std::runtime_error("cannot listen");
     }

@@ -3,6 +3,7 @@
 
 #include "platform/dde.h"
 #include "platform/dde_server.h"
+#include "tests/dde/service_sockets.h"
 #include "tests/processes/wait_until.h"
 #include "tests/support/temp_root.h"
 
@@ -40,25 +41,6 @@ class DdeServerTest : public RootTest {
     std::vector<std::string> received;
 };
 
-win::UniqueFd RawConnect() {
-    const std::string path = win::DdeServicePath("PROGMAN");
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, path.c_str());
-    win::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
-    if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        fd.reset();
-    return fd;
-}
-
-std::string Frame(std::string_view bytes) {
-    const auto length = static_cast<std::uint32_t>(bytes.size());
-    std::string frame = {static_cast<char>(length & 0xFF), static_cast<char>((length >> 8) & 0xFF),
-                         static_cast<char>((length >> 16) & 0xFF),
-                         static_cast<char>((length >> 24) & 0xFF)};
-    return frame + std::string(bytes);
-}
-
 TEST_F(DdeServerTest, HandsOverEachExecuteWithoutItsNul) {
     auto server = StartServer();
     ASSERT_TRUE(server);
@@ -77,8 +59,8 @@ TEST_F(DdeServerTest, FramesArrivingByteByByteAndInterleaved) {
     ASSERT_TRUE(server);
     const std::string first = Frame("PROGMAN") + Frame("one\r\n" + std::string(1, '\0'));
     const std::string second = Frame("PROGMAN") + Frame("two\r\n" + std::string(1, '\0'));
-    win::UniqueFd a = RawConnect();
-    win::UniqueFd b = RawConnect();
+    win::UniqueFd a = ConnectRaw("PROGMAN");
+    win::UniqueFd b = ConnectRaw("PROGMAN");
     ASSERT_TRUE(a && b);
     for (std::size_t i = 0; i < first.size(); ++i) {
         ASSERT_EQ(::write(a.get(), &first[i], 1), 1);
@@ -94,7 +76,7 @@ TEST_F(DdeServerTest, FramesSentJustBeforeHangingUpStillCount) {
     auto server = StartServer();
     ASSERT_TRUE(server);
     {
-        win::UniqueFd client = RawConnect();
+        win::UniqueFd client = ConnectRaw("PROGMAN");
         const std::string bytes = Frame("PROGMAN") + Frame(kCommands + '\0');
         ASSERT_EQ(::write(client.get(), bytes.data(), bytes.size()),
                   static_cast<ssize_t>(bytes.size()));
@@ -133,7 +115,7 @@ class BadConversationTest : public DdeServerTest,
 TEST_P(BadConversationTest, IsDroppedAndOthersGoOn) {
     auto server = StartServer();
     ASSERT_TRUE(server);
-    win::UniqueFd bad = RawConnect();
+    win::UniqueFd bad = ConnectRaw("PROGMAN");
     ASSERT_TRUE(bad);
     const std::string& bytes = GetParam().bytes;
     ASSERT_EQ(::write(bad.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -166,18 +148,8 @@ TEST_F(DdeServerTest, OnlyOneServerPerService) {
 }
 
 TEST_F(DdeServerTest, SocketLeftByADeadServerIsReplaced) {
-    // A socket file that nobody listens on any more.
-    const std::string path = win::DdeServicePath("PROGMAN");
-    fs::create_directories(fs::path(path).parent_path());
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, path.c_str());
-        win::UniqueFd dead(::socket(AF_UNIX, SOCK_STREAM, 0));
-        ASSERT_EQ(::bind(dead.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    }
-    ASSERT_TRUE(fs::is_socket(path));
-    EXPECT_FALSE(RawConnect());
+    ASSERT_TRUE(LeaveDeadSocket("PROGMAN"));
+    EXPECT_FALSE(ConnectRaw("PROGMAN"));
 
     auto server = StartServer();
     ASSERT_TRUE(server);

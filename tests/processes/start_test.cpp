@@ -3,6 +3,7 @@
 
 #include "platform/drives.h"
 #include "platform/processes.h"
+#include "tests/processes/process_status.h"
 #include "tests/processes/test_programs.h"
 #include "tests/processes/wait_until.h"
 #include "tests/support/temp_root.h"
@@ -16,25 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Fields of /proc/<pid>/stat after the command name: state, ppid, pgrp, session.
-struct Status {
-    char state = '?';
-    pid_t parent = 0;
-    pid_t session = 0;
-};
-std::optional<Status> ReadStatus(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const auto nameEnd = text.rfind(')');
-    if (nameEnd == std::string::npos)
-        return std::nullopt;
-    std::istringstream fields(text.substr(nameEnd + 1));
-    Status status;
-    pid_t group = 0;
-    fields >> status.state >> status.parent >> group >> status.session;
-    return status;
-}
 
 // Ends a started program when the test ends, whatever happened.
 class StartedProcess {
@@ -152,7 +134,7 @@ TEST_F(RootTest, StartedProgramIsDetachedAndIdleWhenWaiting) {
     ASSERT_TRUE(Start(R"(C:\tools\sleeper)", "", info));
     StartedProcess process(info);
     EXPECT_EQ(win::WaitForInputIdle(process.process(), win::INFINITE), 0u);
-    const auto status = ReadStatus(process.pid());
+    const auto status = ReadProcessStatus(process.pid());
     ASSERT_TRUE(status.has_value());
     // Not our child (nothing to reap), and in a session of its own.
     EXPECT_NE(status->parent, ::getpid());

@@ -5,6 +5,8 @@
 #include "platform/processes.h"
 #include "platform/shell_links.h"
 #include "platform/unique_fd.h"
+#include "tests/dde/service_sockets.h"
+#include "tests/processes/process_status.h"
 #include "tests/processes/wait_until.h"
 #include "tests/support/temp_root.h"
 
@@ -20,14 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kPrograms = R"(C:\WINDOWS\Start Menu\Programs\)";
-
-bool IsRunning(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto nameEnd = text.rfind(')');
-    return nameEnd != std::string::npos && nameEnd + 2 < text.size() && text[nameEnd + 2] != 'Z' &&
-           text[nameEnd + 2] != 'X';
-}
 
 class ProgmanProcessTest : public RootTest {
   protected:
@@ -240,15 +234,7 @@ TEST_F(ProgmanProcessTest, SecondStartLeavesTheFirstServing) {
 }
 
 TEST_F(ProgmanProcessTest, SocketLeftByADeadServerDoesNotBlock) {
-    const std::string path = win::DdeServicePath("PROGMAN");
-    fs::create_directories(fs::path(path).parent_path());
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, path.c_str());
-        win::UniqueFd dead(::socket(AF_UNIX, SOCK_STREAM, 0));
-        ASSERT_EQ(::bind(dead.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    }
+    ASSERT_TRUE(LeaveDeadSocket("PROGMAN"));
     Open();
     Send({"[CreateGroup(Fresh)]"});
     Sync();
