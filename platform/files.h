@@ -11,6 +11,8 @@
 //   cannot be overwritten or deleted.
 // - A directory that is not empty cannot be removed.
 
+#include "platform/win_types.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,8 +20,6 @@
 #include <vector>
 
 namespace win {
-
-using DWORD = std::uint32_t;
 
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
 constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;

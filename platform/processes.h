@@ -8,6 +8,8 @@
 // script starting with "#!") runs on the host; a ".bat" file runs in the
 // command interpreter, C:\WINDOWS\COMMAND.COM; anything else fails to start.
 
+#include "platform/win_types.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,9 +19,6 @@
 #include <vector>
 
 namespace win {
-
-using DWORD = std::uint32_t;
-using UINT = unsigned int;
 
 constexpr DWORD CREATE_SEPARATE_WOW_VDM = 0x00000800;
 constexpr DWORD STARTF_USESHOWWINDOW = 0x00000001;
