@@ -50,7 +50,9 @@ void LineList::remove(std::size_t index) {
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void LineList::setText(std::string_view bytes) { lines_ = SplitLines(bytes); }
+void LineList::setText(std::string_view bytes) {
+    lines_ = SplitLines(bytes);
+}
 
 std::string LineList::text() const {
     std::string bytes;

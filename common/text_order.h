@@ -6,4 +6,6 @@
 
 int CompareText(std::string_view a, std::string_view b);
 
-inline bool TextLess(std::string_view a, std::string_view b) { return CompareText(a, b) < 0; }
+inline bool TextLess(std::string_view a, std::string_view b) {
+    return CompareText(a, b) < 0;
+}

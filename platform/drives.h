@@ -24,8 +24,8 @@ namespace win {
 std::filesystem::path RootDirectory();
 
 struct Drive {
-    char letter;                 // upper case, 'A'..'Z'
-    std::filesystem::path host;  // absolute host directory
+    char letter;                // upper case, 'A'..'Z'
+    std::filesystem::path host; // absolute host directory
 };
 
 // The drives of the `drives` file, ordered by letter.

@@ -78,8 +78,8 @@ UINT WinExec(std::string_view commandLine, UINT showCommand);
 // The split of a command line, as CreateProcessA finds it; exposed for tests
 // and for the Program Manager stand-in's items.
 struct ParsedCommandLine {
-    std::string program;               // Windows path of the program file found
-                                       // (none found: the quoted or first word)
+    std::string program;                // Windows path of the program file found
+                                        // (none found: the quoted or first word)
     std::vector<std::string> arguments; // split by the Windows command-line rules
     std::string argumentText;           // the text after the program, as written
 };

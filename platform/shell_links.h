@@ -8,7 +8,7 @@
 namespace win {
 
 struct ShellLink {
-    std::string targetPath;       // Windows path of the target
+    std::string targetPath; // Windows path of the target
     std::string arguments;
     std::string workingDirectory;
     std::string description;

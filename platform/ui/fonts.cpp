@@ -9,14 +9,20 @@ QFont DesignFont(const char* family, int pixelHeight, FontStyle style) {
     QFont font;
     QStringList families{QString::fromLatin1(family)};
     if (std::strcmp(family, "Times New Roman") == 0) {
-        families << "Liberation Serif" << "DejaVu Serif" << "serif";
+        families << "Liberation Serif"
+                 << "DejaVu Serif"
+                 << "serif";
         font.setStyleHint(QFont::Serif);
     } else if (std::strcmp(family, "Vogue") == 0) {
         // A display face; a condensed sans is the nearest common one.
-        families << "DejaVu Sans Condensed" << "Liberation Sans Narrow" << "sans-serif";
+        families << "DejaVu Sans Condensed"
+                 << "Liberation Sans Narrow"
+                 << "sans-serif";
         font.setStyleHint(QFont::SansSerif);
     } else {
-        families << "Liberation Sans" << "DejaVu Sans" << "sans-serif";
+        families << "Liberation Sans"
+                 << "DejaVu Sans"
+                 << "sans-serif";
         font.setStyleHint(QFont::SansSerif);
     }
     font.setFamilies(families);

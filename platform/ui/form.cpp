@@ -25,9 +25,13 @@ void Form::MakeMainForm() {
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
-void Form::ShowModal() { exec(); }
+void Form::ShowModal() {
+    exec();
+}
 
-void Form::SetClientSize(int width, int height) { setFixedSize(width, height); }
+void Form::SetClientSize(int width, int height) {
+    setFixedSize(width, height);
+}
 
 void Form::SetOuterSize(int width, int height) {
     // The outer size includes the frame; Qt sizes the client area, so the
@@ -44,8 +48,8 @@ void Form::SetFrame(Frame frame, bool alwaysOnTop) {
                  Qt::WindowCloseButtonHint;
         break;
     case Frame::Dialog:
-        flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                Qt::WindowCloseButtonHint;
+        flags =
+            Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         break;
     case Frame::DialogWithoutButtons:
         flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;

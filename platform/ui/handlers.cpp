@@ -8,8 +8,8 @@
 namespace win {
 
 void ShowFailure(const std::string& message) {
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                    ToQt(message + "."), QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQt(message + "."),
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }

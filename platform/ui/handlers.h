@@ -30,10 +30,12 @@ template <typename Sender, typename Signal, typename Handler>
 QMetaObject::Connection ConnectHandler(Sender* sender, Signal signal, QObject* context,
                                        Handler handler) {
     // The constraint lets Qt pass only the signal arguments the handler takes.
-    return QObject::connect(sender, signal, context,
-                            [handler]<typename... Args>(Args&&... args)
-                                requires std::invocable<const Handler&, Args...>
-                            { RunHandler([&] { handler(std::forward<Args>(args)...); }); });
+    return QObject::connect(
+        sender, signal, context,
+        [handler]<typename... Args>(Args &&
+                                    ... args) requires std::invocable<const Handler&, Args...> {
+            RunHandler([&] { handler(std::forward<Args>(args)...); });
+        });
 }
 
 } // namespace win
