@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QThread>
 #include <QTimer>
 
@@ -96,6 +97,13 @@ void Form::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
     if (mainForm_ && event->isAccepted())
         QuitFromMainLoop();
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A window that is shown becomes the active one, as on Windows, even on a
+    // desktop without a window manager to hand it the focus.
+    activateWindow();
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {

@@ -10,6 +10,7 @@
 class QCloseEvent;
 class QEvent;
 class QKeyEvent;
+class QShowEvent;
 
 namespace win {
 
@@ -37,6 +38,7 @@ class Form : public QDialog {
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     Activation activation_;
