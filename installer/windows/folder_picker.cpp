@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TOpen::TOpen(Tmain& main) : win::Form(Activation::Every), main_(main) {
+TOpen::TOpen(Tmain& main) : win::Form(Activation::EachShowing), main_(main) {
     setWindowTitle("Select Path");
     SetFrame(Frame::DialogWithoutButtons, true);
     SetClientSize(171, 181);

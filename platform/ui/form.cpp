@@ -68,9 +68,8 @@ void Form::CentreOnScreen() {
 
 bool Form::event(QEvent* event) {
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowActivate &&
-        (activation_ == Activation::Every || !activated_)) {
-        activated_ = true;
+    if (event->type() == QEvent::WindowActivate && activationPending_) {
+        activationPending_ = false;
         RunHandler([this] { FormActivate(); });
     }
     return handled;
@@ -101,6 +100,8 @@ void Form::closeEvent(QCloseEvent* event) {
 
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (activation_ == Activation::EachShowing)
+        activationPending_ = true;
     // A window that is shown becomes the active one, as on Windows, even on a
     // desktop without a window manager to hand it the focus.
     activateWindow();

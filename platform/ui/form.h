@@ -3,7 +3,9 @@
 // the first is its main form, whose closing ends the program once the current
 // command has returned to the message loop. The others stay hidden until shown
 // modally. FormActivate runs under the general error handler when the window
-// becomes active: on the first activation only, or on every one.
+// becomes active: on its first activation only, or on the first activation
+// after each showing. Coming back to a window that is already showing (from
+// an error box, say) does not run it again.
 
 #include <QDialog>
 
@@ -17,7 +19,7 @@ namespace win {
 class Form : public QDialog {
     Q_OBJECT
   public:
-    enum class Activation { FirstOnly, Every };
+    enum class Activation { FirstOnly, EachShowing };
     enum class Frame { Sizeable, Dialog, DialogWithoutButtons };
 
     explicit Form(Activation activation = Activation::FirstOnly);
@@ -42,7 +44,7 @@ class Form : public QDialog {
 
   private:
     Activation activation_;
-    bool activated_ = false;
+    bool activationPending_ = true;
     bool mainForm_ = false;
 };
 

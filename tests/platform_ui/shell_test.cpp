@@ -80,7 +80,7 @@ TEST(Form, StartUpWorkRunsOnFirstActivationOnly) {
     EXPECT_EQ(main.activations, 1);
 
     // A modal window of the program's own, then back.
-    CountingForm dialog(win::Form::Activation::Every);
+    CountingForm dialog(win::Form::Activation::EachShowing);
     WhenModalShows([](QWidget* window) { window->close(); });
     dialog.ShowModal();
     main.activateWindow();
@@ -91,6 +91,24 @@ TEST(Form, StartUpWorkRunsOnFirstActivationOnly) {
     WhenModalShows([](QWidget* window) { window->close(); });
     dialog.ShowModal();
     EXPECT_EQ(dialog.activations, 2);
+}
+
+TEST(Form, ComingBackToAShowingWindowDoesNotRunItsActivationAgain) {
+    CountingForm picker(win::Form::Activation::EachShowing);
+    WhenModalShows([&](QWidget* window) {
+        // While the picker shows, another window takes the focus and gives
+        // it back (an error box, another program).
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        other.close();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        window->close();
+    });
+    picker.ShowModal();
+    EXPECT_EQ(picker.activations, 1);
 }
 
 TEST(Form, FailureInActivationIsShownAndTheProgramGoesOn) {
@@ -130,7 +148,7 @@ TEST(Form, HidingTheMainFormForAModalWindowDoesNotEndTheProgram) {
     main.MakeMainForm();
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    CountingForm picker(win::Form::Activation::Every);
+    CountingForm picker(win::Form::Activation::EachShowing);
     bool programStillRunning = false;
     QTimer::singleShot(0, &main, [&] {
         main.hide();
