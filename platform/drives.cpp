@@ -31,12 +31,6 @@ char UpperLetter(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Characters that Windows allows in no file or folder name.
-bool IsForbiddenInName(char c) {
-    return static_cast<unsigned char>(c) < 32 ||
-           std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
-}
-
 // A host directory without a trailing separator, "/" excepted.
 fs::path WithoutTrailingSeparator(fs::path path) {
     if (!path.has_filename() && path != path.root_path())
@@ -221,7 +215,7 @@ std::optional<FullPath> ResolveFullPath(std::string_view text) {
     if (!base.empty())
         full.components = SplitComponents(std::string_view(base).substr(2));
     for (const std::string& name : SplitComponents(rest)) {
-        if (std::ranges::any_of(name, IsForbiddenInName))
+        if (!detail::IsWindowsName(name))
             return std::nullopt;
         if (name == "..") {
             if (!full.components.empty())
@@ -243,6 +237,32 @@ std::optional<fs::path> RelativeBelow(const fs::path& path, const fs::path& pref
     for (; p != path.end(); ++p)
         below /= *p;
     return below;
+}
+
+// Where a host path lies in the drive system: the drive whose host
+// directory is the longest leading part of it, and the names below that.
+struct DrivePlace {
+    const Drive* drive;
+    fs::path below;
+};
+
+std::optional<DrivePlace> FindDrivePlace(const fs::path& hostPath) {
+    std::error_code error;
+    const fs::path path =
+        WithoutTrailingSeparator(fs::absolute(hostPath, error).lexically_normal());
+    if (error)
+        return std::nullopt;
+    std::optional<DrivePlace> best;
+    std::ptrdiff_t bestDepth = -1;
+    for (const Drive& drive : CachedDrives()) {
+        const auto below = RelativeBelow(path, drive.host);
+        const auto depth = std::distance(drive.host.begin(), drive.host.end());
+        if (below && depth > bestDepth) {
+            best = DrivePlace{&drive, *below};
+            bestDepth = depth;
+        }
+    }
+    return best;
 }
 
 std::optional<std::string> FitBuffer(std::optional<std::string> text, std::size_t bufferSize) {
@@ -286,31 +306,20 @@ std::optional<fs::path> ToHostPath(std::string_view windowsPath) {
 }
 
 std::optional<std::string> ToWindowsPath(const fs::path& hostPath) {
-    std::error_code error;
-    const fs::path path =
-        WithoutTrailingSeparator(fs::absolute(hostPath, error).lexically_normal());
-    if (error)
+    const auto place = FindDrivePlace(hostPath);
+    if (!place)
         return std::nullopt;
-    const Drive* best = nullptr;
-    std::optional<fs::path> bestBelow;
-    std::ptrdiff_t bestDepth = -1;
-    for (const Drive& drive : CachedDrives()) {
-        const auto below = RelativeBelow(path, drive.host);
-        const auto depth = std::distance(drive.host.begin(), drive.host.end());
-        if (below && depth > bestDepth) {
-            best = &drive;
-            bestBelow = below;
-            bestDepth = depth;
-        }
-    }
-    if (!best)
-        return std::nullopt;
-    std::string text{best->letter, ':', '\\'};
+    std::string text{place->drive->letter, ':', '\\'};
     bool first = true;
-    for (const fs::path& name : *bestBelow) {
+    for (const fs::path& hostName : place->below) {
+        // A host name that Windows cannot spell has no Windows path at all:
+        // a backslash in it would name a different file.
+        const std::string name = detail::ToWindowsName(hostName);
+        if (!detail::IsWindowsName(name))
+            return std::nullopt;
         if (!first)
             text += '\\';
-        text += detail::ToWindowsName(name);
+        text += name;
         first = false;
     }
     return text;
@@ -356,8 +365,13 @@ std::optional<std::string> GetWindowsDirectoryA(std::size_t bufferSize) {
 
 std::string RequireCurrentDirectory(std::size_t bufferSize) {
     const auto current = CurrentDirectoryText();
-    if (!current)
+    if (!current) {
+        std::error_code error;
+        const fs::path working = fs::current_path(error);
+        if (!error && FindDrivePlace(working))
+            throw Failure("The current directory has a folder name that Windows cannot spell");
         throw Failure("The current directory is on no drive");
+    }
     if (!FitBuffer(current, bufferSize))
         throw Failure("The current directory is " + std::to_string(bufferSize) +
                       " characters or longer");

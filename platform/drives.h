@@ -42,6 +42,8 @@ std::optional<std::filesystem::path> ToHostPath(std::string_view windowsPath);
 
 // The Windows path of a host path: the drive whose host directory is the
 // longest prefix, Z: (or whichever drive maps "/") for everything else.
+// Fails (nullopt) when a name below the drive holds a character that Windows
+// forbids, or one that Windows-1252 cannot hold.
 std::optional<std::string> ToWindowsPath(const std::filesystem::path& hostPath);
 
 // The full Windows path that a path names (GetFullPathNameA), with "." and

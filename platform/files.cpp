@@ -172,9 +172,12 @@ std::optional<std::vector<std::string>> ListDirectoryEntries(std::string_view fo
     std::vector<std::string> names;
     for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
         const fs::path name = it->path().filename();
+        const std::string windowsName = detail::ToWindowsName(name);
         std::error_code unreadable; // a broken link, say: not a folder, not a failure
-        if (!name.native().starts_with('.') && it->is_directory(unreadable))
-            names.push_back('[' + detail::ToWindowsName(name) + ']');
+        // A folder whose name Windows cannot spell could not be opened by it.
+        if (!name.native().starts_with('.') && detail::IsWindowsName(windowsName) &&
+            it->is_directory(unreadable))
+            names.push_back('[' + windowsName + ']');
     }
     if (error)
         return std::nullopt;

@@ -28,6 +28,11 @@ unsigned char FoldLetter(char c) {
     }
 }
 
+bool IsForbiddenInName(char c) {
+    return static_cast<unsigned char>(c) < 32 ||
+           std::string_view("\\/<>:\"|?*").find(c) != std::string_view::npos;
+}
+
 } // namespace
 
 fs::path ToHostName(std::string_view windowsName) {
@@ -36,6 +41,10 @@ fs::path ToHostName(std::string_view windowsName) {
 
 std::string ToWindowsName(const fs::path& hostName) {
     return Utf8ToAnsi(hostName.native());
+}
+
+bool IsWindowsName(std::string_view windowsName) {
+    return !windowsName.empty() && std::ranges::none_of(windowsName, IsForbiddenInName);
 }
 
 bool SameWindowsName(std::string_view a, std::string_view b) {

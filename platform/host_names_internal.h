@@ -12,6 +12,11 @@ namespace win::detail {
 std::filesystem::path ToHostName(std::string_view windowsName);
 std::string ToWindowsName(const std::filesystem::path& hostName);
 
+// True when Windows allows a file or folder of that name: not empty, and none
+// of \ / : * ? " < > | or a character below 32. A host name that fails this
+// has no Windows spelling; a backslash in it would read as a separator.
+bool IsWindowsName(std::string_view windowsName);
+
 // Windows' view of whether two names are the same: ASCII letters and the
 // letters of Windows-1252 match regardless of case.
 bool SameWindowsName(std::string_view a, std::string_view b);

@@ -1,12 +1,14 @@
 // Windows paths laid over host paths, both ways.
 
 #include "platform/drives.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "tests/support/temp_root.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -168,6 +170,40 @@ TEST_F(PathTest, HostPathOutsideEveryDriveHasNoWindowsPath) {
     TempRoot::writeFile(root.path() / "drives", "C=drive_c\r\n");
     EXPECT_EQ(win::ToWindowsPath("/home/me"), std::nullopt);
     EXPECT_EQ(win::ToWindowsPath(root.driveC() / "WINDOWS"), "C:\\WINDOWS");
+}
+
+// Host folder names that Windows cannot spell: a backslash would read as a
+// separator, a line break would end up in the texts the programs write, and
+// a character outside Windows-1252 becomes '?'.
+const char* const kUnspellableHostNames[] = {
+    "inst\\victim", "drive:x", "star*", "line\nbreak", "say\"hi\"", "tab\there", "\xE6\x97\xA5",
+};
+
+TEST_F(PathTest, HostNamesWindowsCannotSpellHaveNoWindowsPath) {
+    // What the backslash name would otherwise stand for.
+    fs::create_directories(root.driveC() / "inst" / "victim");
+    for (const char* name : kUnspellableHostNames) {
+        SCOPED_TRACE(name);
+        const fs::path folder = root.driveC() / name;
+        ASSERT_TRUE(fs::create_directories(folder));
+        EXPECT_EQ(win::ToWindowsPath(folder), std::nullopt);
+        EXPECT_EQ(win::ToWindowsPath(folder / "below.txt"), std::nullopt);
+
+        // Such a folder cannot be the current directory either.
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        EXPECT_EQ(win::GetCurrentDirectoryA(255), std::nullopt);
+        try {
+            win::RequireCurrentDirectory();
+            ADD_FAILURE() << "no failure raised";
+        } catch (const win::Failure& failure) {
+            EXPECT_STREQ(failure.what(),
+                         "The current directory has a folder name that Windows cannot spell");
+        }
+        ASSERT_TRUE(win::SetCurrentDirectoryA("C:\\WINDOWS\\system"));
+    }
+    // Listings leave them out; the folders that Windows can name stay.
+    EXPECT_EQ(win::ListDirectoryEntries("C:\\"),
+              (std::vector<std::string>{"[.]", "[..]", "[inst]", "[Program Files]", "[WINDOWS]"}));
 }
 
 TEST_F(PathTest, FullPathNameKeepsSpellingAndResolvesDots) {
