@@ -130,8 +130,13 @@ StartError FindHostCommand(std::string_view commandLine, HostCommand& command) {
         const auto interpreter = windows ? ToHostPath(*windows + "\\COMMAND.COM") : std::nullopt;
         if (!interpreter || !fs::is_regular_file(*interpreter, error))
             return StartError::FileNotFound;
+        // The full path, since the interpreter runs in the working directory
+        // of the start, which a relative batch path does not name.
+        const auto batch = GetFullPathNameA(parsed->program);
+        if (!batch)
+            return StartError::FileNotFound;
         command.program = interpreter->string();
-        command.argv = {command.program, "/C", AnsiToUtf8(parsed->program)};
+        command.argv = {command.program, "/C", AnsiToUtf8(*batch)};
     } else if (IsHostExecutable(*program)) {
         command.program = program->string();
         command.argv = {command.program};
@@ -182,8 +187,13 @@ StartError SpawnDetached(const HostCommand& command, const std::string& director
         ::setsid();
         if (::fork() != 0)
             ::_exit(0);
+        // A starter without standard handles got the pipe as fds 0-2; the
+        // report end moves above them so /dev/null does not replace it.
+        const int report = ::fcntl(writeEnd.get(), F_DUPFD_CLOEXEC, 3);
+        if (report < 0)
+            ::_exit(127);
         const pid_t self = ::getpid();
-        (void)!::write(writeEnd.get(), &self, sizeof self);
+        (void)!::write(report, &self, sizeof self);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -195,14 +205,20 @@ StartError SpawnDetached(const HostCommand& command, const std::string& director
         int failure = 0;
         if (!directory.empty() && ::chdir(directory.c_str()) != 0)
             failure = errno;
-        const int devNull = ::open("/dev/null", O_RDWR);
-        for (int standard = 0; standard < 3; ++standard)
-            ::dup2(devNull, standard);
+        // Close-on-exec, so only its copies as fds 0-2 reach the program; dup2
+        // clears the flag on those, except on the one it already is.
+        const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        for (int standard = 0; standard < 3; ++standard) {
+            if (standard == devNull)
+                ::fcntl(standard, F_SETFD, 0);
+            else
+                ::dup2(devNull, standard);
+        }
         if (failure == 0) {
             ::execv(command.program.c_str(), argv.data());
             failure = errno;
         }
-        (void)!::write(writeEnd.get(), &failure, sizeof failure);
+        (void)!::write(report, &failure, sizeof failure);
         ::_exit(127);
     }
     writeEnd.reset();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -111,6 +112,58 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingCase{"MissingInterpreter", "#!/nonexistent/interpreter\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct NoStandardHandlesCase {
+    const char* name;
+    const char* programText; // written to C:\tools\prog
+    bool starts;
+};
+
+class NoStandardHandlesTest : public RootTest,
+                              public ::testing::WithParamInterface<NoStandardHandlesCase> {};
+
+// A starter whose fds 0-2 are closed gets the start's own pipe as those
+// numbers; the result must still be the true one.
+TEST_P(NoStandardHandlesTest, StarterWithoutStandardHandlesGetsTheTrueResult) {
+    const NoStandardHandlesCase& c = GetParam();
+    WriteProgram(root.driveC() / "tools/prog", c.programText);
+    const pid_t starter = ::fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        for (int standard = 0; standard < 3; ++standard)
+            ::close(standard);
+        win::PROCESS_INFORMATION info;
+        ::_exit(Start(R"(C:\tools\prog)", "", info) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(starter, &status, 0), starter);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.starts ? 1 : 0);
+    if (c.starts) {
+        EXPECT_TRUE(WaitForFile(root.driveC() / "tools/out.txt").has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, NoStandardHandlesTest,
+                         ::testing::Values(NoStandardHandlesCase{"MissingInterpreter",
+                                                                 "#!/nonexistent/interpreter\n",
+                                                                 false},
+                                           NoStandardHandlesCase{"Runs", kRecorder, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RootTest, StartedProgramGetsOnlyTheStandardHandles) {
+    // ls lists its own descriptors: 0-2 and the one it reads the list from.
+    WriteProgram(root.driveC() / "tools/fds", "#!/bin/sh\n"
+                                              "out=\"$(dirname \"$0\")/fds.txt\"\n"
+                                              "ls /proc/self/fd > \"$out.tmp\"\n"
+                                              "mv \"$out.tmp\" \"$out\"\n");
+    win::PROCESS_INFORMATION info;
+    ASSERT_TRUE(Start(R"(C:\tools\fds)", "", info));
+    StartedProcess process(info);
+    const auto listed = WaitForFile(root.driveC() / "tools/fds.txt");
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(*listed, Lines({"0", "1", "2", "3"}));
+}
+
 TEST_F(RootTest, BatchFileRunsInTheCommandInterpreter) {
     WriteProgram(root.driveC() / "WINDOWS/COMMAND.COM", kRecorder);
     TempRoot::writeFile(root.driveC() / "gunin.bat", "@echo off\r\n");
@@ -120,6 +173,19 @@ TEST_F(RootTest, BatchFileRunsInTheCommandInterpreter) {
     const auto recorded = WaitForFile(root.driveC() / "WINDOWS/out.txt");
     ASSERT_TRUE(recorded.has_value());
     EXPECT_EQ(*recorded, Lines({fs::canonical(root.driveC()).string(), "/C", R"(c:\gunin.BAT)"}));
+}
+
+TEST_F(RootTest, RelativeBatchFileRunsFromAnotherWorkingDirectory) {
+    win::InstallSystemPrograms(VANTOREL_BIN_DIR);
+    // The batch shows it ran by deleting a file.
+    const fs::path marker = root.driveC() / "marker.txt";
+    TempRoot::writeFile(marker, "x");
+    TempRoot::writeFile(root.driveC() / "tools/sub/x.bat", "@echo off\r\ndel c:\\marker.txt\r\n");
+    ASSERT_TRUE(win::SetCurrentDirectoryA(R"(C:\tools)"));
+    win::PROCESS_INFORMATION info;
+    ASSERT_TRUE(Start(R"(sub\x.bat)", R"(c:\)", info));
+    StartedProcess process(info);
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(marker); }));
 }
 
 TEST_F(RootTest, BatchFileWithoutInterpreterFails) {
