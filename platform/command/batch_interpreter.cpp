@@ -194,8 +194,8 @@ void BatchInterpreter::DeleteTrees(std::string_view rest, std::ostream& out) {
             break;
         case DeleteTreeResult::NotFound:
             break;
-        case DeleteTreeResult::DriveRoot:
-            out << "Cannot delete the root of a drive: " << path << '\n';
+        case DeleteTreeResult::HoldsADrive:
+            out << "Cannot delete a drive or a folder that holds one: " << path << '\n';
             break;
         case DeleteTreeResult::Failed:
             out << "Access denied\n";

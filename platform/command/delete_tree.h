@@ -5,12 +5,13 @@
 
 namespace command {
 
-enum class DeleteTreeResult { Deleted, NotFound, DriveRoot, Failed };
+enum class DeleteTreeResult { Deleted, NotFound, HoldsADrive, Failed };
 
 // Deletes the file or directory that a Windows path names, with everything
 // below it, read-only files included. A symbolic link inside the tree is
-// removed as a link; what it points to is left alone. A drive's root is
-// refused: on this stand-in a drive may map a whole host file system.
+// removed as a link; what it points to is left alone. A drive's root, and
+// any folder that holds a drive's folder (by whatever path, "/" included),
+// is refused: on this stand-in a drive may map a whole host file system.
 DeleteTreeResult DeleteTree(std::string_view windowsPath);
 
 } // namespace command

@@ -133,12 +133,44 @@ TEST_F(DeleteTree, RemovesEverythingButNeverFollowsALinkOutOfTheTree) {
     EXPECT_EQ(TempRoot::readFile(outside / "keep.txt"), "keep");
 }
 
-TEST_F(DeleteTree, RefusesADriveRootAndNeedsY) {
+TEST_F(DeleteTree, NeedsY) {
     TempRoot::writeFile(root.driveC() / "stay" / "a.txt", "a");
 
-    EXPECT_EQ(Run("deltree /y c:\\"), "Cannot delete the root of a drive: c:\\\n");
     EXPECT_EQ(Run("deltree c:\\stay"), "Deltree needs /Y here\n");
     EXPECT_TRUE(fs::exists(root.driveC() / "stay" / "a.txt"));
+}
+
+// A drive's folder, reached by any path, and every folder that holds one.
+TEST_F(DeleteTree, RefusesAnythingThatHoldsADrive) {
+    std::string rootOnZ = "Z:";
+    for (const char c : root.path().string())
+        rootOnZ += c == '/' ? '\\' : c;
+    TempRoot::writeFile(root.driveC() / "stay" / "a.txt", "a");
+    TempRoot::writeFile(root.path() / "beside.txt", "b");
+    fs::create_directory_symlink(root.path(), root.driveC() / "up");
+    const std::string targets[] = {
+        "c:\\",
+        "c:\\stay\\..",
+        rootOnZ + "\\drive_c",
+        rootOnZ + "\\DRIVE_C\\",
+        rootOnZ,
+        "z:\\",
+        "c:\\up\\drive_c", // through a linked folder on the way
+    };
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(Run("deltree /y \"" + target + "\""),
+                  "Cannot delete a drive or a folder that holds one: " + target + "\n");
+        EXPECT_TRUE(fs::exists(root.driveC() / "stay" / "a.txt"));
+        EXPECT_TRUE(fs::exists(root.path() / "beside.txt"));
+    }
+    // The link itself holds no drive: it goes, and what it points to stays.
+    EXPECT_EQ(Run("deltree /y c:\\up"), "Deleting c:\\up...\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root.driveC() / "up")));
+    // An ordinary folder next to them is still deleted.
+    EXPECT_EQ(Run("deltree /y c:\\stay"), "Deleting c:\\stay...\n");
+    EXPECT_FALSE(fs::exists(root.driveC() / "stay"));
+    EXPECT_TRUE(fs::exists(root.driveC() / "WINDOWS"));
 }
 
 TEST(FindLabel, SearchesForwardThenFromTheTop) {
