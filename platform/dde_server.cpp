@@ -12,6 +12,7 @@
 #include <sys/epoll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@ namespace {
 // Larger frames are taken for garbage and end the conversation rather than
 // the server's memory.
 constexpr std::uint32_t kMaxFrame = 16 * 1024 * 1024;
+
+// How long accepting rests when the process has no descriptor to spare.
+constexpr long kAcceptPauseNs = 100'000'000;
 
 void Watch(int events, int fd) {
     epoll_event event{};
@@ -78,7 +82,11 @@ std::unique_ptr<DdeServer> DdeServer::Start(std::string_view service, std::strin
     server->events_.reset(::epoll_create1(EPOLL_CLOEXEC));
     if (!server->events_)
         throw Failure(std::string("Cannot serve DDE: ") + std::strerror(errno));
+    server->acceptPause_.reset(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
+    if (!server->acceptPause_)
+        throw Failure(std::string("Cannot serve DDE: ") + std::strerror(errno));
     Watch(server->events_.get(), server->listener_.get());
+    Watch(server->events_.get(), server->acceptPause_.get());
     return server;
 }
 
@@ -103,6 +111,10 @@ void DdeServer::ProcessEvents(int timeoutMs) {
             AcceptConversations();
             continue;
         }
+        if (fd == acceptPause_.get()) {
+            ResumeAccepting();
+            continue;
+        }
         const auto found = conversations_.find(fd);
         if (found != conversations_.end() && !ReadConversation(found->second))
             conversations_.erase(found); // closing the socket also unwatches it
@@ -112,12 +124,32 @@ void DdeServer::ProcessEvents(int timeoutMs) {
 void DdeServer::AcceptConversations() {
     for (;;) {
         UniqueFd socket(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-        if (!socket)
+        if (!socket) {
+            // The connection stays queued, and the listener readable: without
+            // a rest the loop would spin until a descriptor frees up.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                PauseAccepting();
             return;
+        }
         Watch(events_.get(), socket.get());
         const int fd = socket.get();
         conversations_[fd].socket = std::move(socket);
     }
+}
+
+void DdeServer::PauseAccepting() {
+    itimerspec rest{};
+    rest.it_value.tv_nsec = kAcceptPauseNs;
+    if (::timerfd_settime(acceptPause_.get(), 0, &rest, nullptr) != 0)
+        return; // without the timer nothing would wake the listener again
+    ::epoll_ctl(events_.get(), EPOLL_CTL_DEL, listener_.get(), nullptr);
+}
+
+void DdeServer::ResumeAccepting() {
+    std::uint64_t expirations = 0;
+    if (::read(acceptPause_.get(), &expirations, sizeof expirations) < 0)
+        return;
+    Watch(events_.get(), listener_.get());
 }
 
 bool DdeServer::ReadConversation(Conversation& conversation) {
@@ -126,13 +158,17 @@ bool DdeServer::ReadConversation(Conversation& conversation) {
         const ssize_t got = ::read(conversation.socket.get(), buffer, sizeof buffer);
         if (got > 0) {
             conversation.received.append(buffer, static_cast<std::size_t>(got));
+            // Complete frames are handled and a bad length is seen as soon
+            // as it arrives, so a client that keeps sending cannot pile up
+            // more than one frame here.
+            if (!HandleFrames(conversation))
+                return false;
             continue;
         }
         if (got < 0 && errno == EINTR)
             continue;
-        const bool open = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-        // Frames that arrived before the client hung up still count.
-        return HandleFrames(conversation) && open;
+        // Frames that arrived before the client hung up were handled above.
+        return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
 }
 

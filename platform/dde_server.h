@@ -49,6 +49,10 @@ class DdeServer {
 
     DdeServer(std::string socketPath, std::string topic, ExecuteHandler onExecute);
     void AcceptConversations();
+    // With no descriptor left for a new conversation, the listener is left
+    // unwatched for a moment; the pause timer's descriptor brings it back.
+    void PauseAccepting();
+    void ResumeAccepting();
     // False when the conversation has ended (closed by the client, or not
     // for our topic) and should be dropped.
     bool ReadConversation(Conversation& conversation);
@@ -60,6 +64,7 @@ class DdeServer {
     UniqueFd lock_;
     UniqueFd listener_;
     UniqueFd events_;
+    UniqueFd acceptPause_;
     std::map<int, Conversation> conversations_;
     bool processing_ = false;
 };

@@ -8,9 +8,13 @@
 #include "tests/support/temp_root.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -135,6 +139,96 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadConversation{"OtherTopic", Frame("OTHER") + Frame("[x]\r\n")},
                       BadConversation{"HugeFrame", Frame("PROGMAN") + "\xff\xff\xff\x7f" + "[x]"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Returns the memory high-water mark of this process, in KiB.
+long PeakMemoryKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(DdeServerTest, OverLongLengthIsDroppedBeforeTheBytesBehindItPileUp) {
+    auto server = StartServer();
+    ASSERT_TRUE(server);
+    win::UniqueFd bad = ConnectRaw("PROGMAN");
+    ASSERT_TRUE(bad);
+    // A send buffer large enough to queue far more than the frame limit
+    // before the server reads anything.
+    const int queued = 64 * 1024 * 1024;
+    ASSERT_EQ(::setsockopt(bad.get(), SOL_SOCKET, SO_SNDBUFFORCE, &queued, sizeof queued), 0);
+    ASSERT_EQ(::fcntl(bad.get(), F_SETFL, O_NONBLOCK), 0);
+    const std::string start = Frame("PROGMAN") + "\xff\xff\xff\x7f";
+    ASSERT_EQ(::write(bad.get(), start.data(), start.size()), static_cast<ssize_t>(start.size()));
+    const std::string chunk(64 * 1024, 'x');
+    std::size_t sent = 0;
+    while (sent < 24u * 1024 * 1024) {
+        const ssize_t got = ::write(bad.get(), chunk.data(), chunk.size());
+        if (got <= 0)
+            break;
+        sent += static_cast<std::size_t>(got);
+    }
+    ASSERT_GE(sent, 20u * 1024 * 1024);
+
+    const long before = PeakMemoryKiB();
+    Drain(*server);
+    EXPECT_LT(PeakMemoryKiB() - before, 8 * 1024);
+    EXPECT_LT(::send(bad.get(), "x", 1, MSG_NOSIGNAL), 0); // dropped
+
+    win::DdeClientConv good;
+    good.SetLink("PROGMAN", "PROGMAN");
+    ASSERT_TRUE(good.OpenLink());
+    ASSERT_TRUE(good.ExecuteMacroLines({"[ok]"}));
+    ASSERT_TRUE(Serve(*server, 1));
+    EXPECT_EQ(received, std::vector<std::string>{"[ok]\r\n"});
+}
+
+// Holds every free descriptor (under a lowered limit) until reset.
+class DescriptorsUsedUp {
+  public:
+    DescriptorsUsedUp() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = 256;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            held_.emplace_back(fd);
+    }
+    ~DescriptorsUsedUp() { reset(); }
+    void reset() {
+        held_.clear();
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+
+  private:
+    rlimit saved_{};
+    std::vector<win::UniqueFd> held_;
+};
+
+bool IsReadable(int fd) {
+    pollfd watched{fd, POLLIN, 0};
+    return ::poll(&watched, 1, 0) == 1;
+}
+
+TEST_F(DdeServerTest, WithoutDescriptorsAcceptingRestsAndThenResumes) {
+    auto server = StartServer();
+    ASSERT_TRUE(server);
+    const sockaddr_un address = ServiceAddress("PROGMAN");
+    win::UniqueFd client(::socket(AF_UNIX, SOCK_STREAM, 0));
+    ASSERT_TRUE(client);
+    DescriptorsUsedUp usedUp;
+    ASSERT_EQ(::connect(client.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address),
+              0);
+    server->ProcessEvents(0); // the accept fails for want of a descriptor
+    // The queued connection must not keep waking the server meanwhile.
+    EXPECT_FALSE(IsReadable(server->WaitFd()));
+
+    usedUp.reset();
+    const std::string bytes = Frame("PROGMAN") + Frame(kCommands + '\0');
+    ASSERT_EQ(::write(client.get(), bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+    ASSERT_TRUE(Serve(*server, 1));
+    EXPECT_EQ(received, std::vector<std::string>{kCommands});
+}
 
 TEST_F(DdeServerTest, OnlyOneServerPerService) {
     auto first = StartServer();
