@@ -39,6 +39,17 @@ std::string TakeWord(std::string_view& rest) {
     return word;
 }
 
+std::string JoinWords(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) {
+        if (!line.empty())
+            line += ' ';
+        const bool quoted = word.empty() || std::ranges::any_of(word, IsBlank);
+        line += quoted ? '"' + word + '"' : word;
+    }
+    return line;
+}
+
 bool SameWord(std::string_view left, std::string_view right) {
     return std::ranges::equal(left, right,
                               [](char l, char r) { return LowerAscii(l) == LowerAscii(r); });

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace command {
 
@@ -15,6 +16,10 @@ std::string_view TrimLeft(std::string_view text);
 // Takes the first word off the front of rest and returns it without quotes;
 // rest keeps what follows. An empty result means rest held no more words.
 std::string TakeWord(std::string_view& rest);
+
+// The command line that TakeWord splits back into these words: blanks between
+// them, and a word that holds a blank or a tab, or is empty, in double quotes.
+std::string JoinWords(const std::vector<std::string>& words);
 
 // True when two words are equal without regard to ASCII case.
 bool SameWord(std::string_view left, std::string_view right);

@@ -21,17 +21,7 @@ int main(int argc, char** argv) {
     for (int at = 2; at < argc; ++at)
         words.push_back(win::Utf8ToAnsi(argv[at]));
 
-    command::BatchInterpreter interpreter(std::cout);
-    // A batch path arrives as one word, blanks and all.
-    if (words.size() == 1) {
-        if (const auto batchFile = command::BatchFileNamed(words.front())) {
-            interpreter.RunBatchFile(*batchFile);
-            return 0;
-        }
-    }
-    std::string line;
-    for (const std::string& word : words)
-        line += (line.empty() ? "" : " ") + word;
-    interpreter.RunCommandLine(line);
+    // Each argument stays one word: a path with blanks keeps its quotes.
+    command::BatchInterpreter(std::cout).RunCommandLine(command::JoinWords(words));
     return 0;
 }

@@ -52,16 +52,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Invocation{"UpperCaseSwitch", {"/C", "c:\\run.bat"}, "run.bat"},
         Invocation{"LowerCaseSwitchAndBlanks", {"/c", "c:\\my dir\\run.bat"}, "my dir/run.bat"},
+        Invocation{"BlanksAndAnArgument", {"/C", "c:\\my dir\\run.bat", "arg"}, "my dir/run.bat"},
         Invocation{"RelativeToTheCurrentDirectory", {"/C", "RUN.BAT"}, "run.bat"},
         Invocation{"AccentedFolder", {"/C", "c:\\caf\u00e9\\run.bat"}, "caf\u00e9/run.bat"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each argument is one word of the command line, blanks and all.
 TEST_F(CommandProgram, RunsOneCommandLine) {
-    TempRoot::writeFile(root.driveC() / "target.txt", "x");
-    QProcess process;
-    Start(process, {"/C", "del", "c:\\target.txt"});
-    ASSERT_TRUE(process.waitForFinished(kFinishMs));
-    EXPECT_FALSE(fs::exists(root.driveC() / "target.txt"));
+    for (const char* name : {"target.txt", "a b.txt"}) {
+        SCOPED_TRACE(name);
+        TempRoot::writeFile(root.driveC() / name, "x");
+        QProcess process;
+        Start(process, {"/C", "del", QString("c:\\") + name});
+        ASSERT_TRUE(process.waitForFinished(kFinishMs));
+        EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
+        EXPECT_FALSE(fs::exists(root.driveC() / name));
+    }
 }
 
 TEST_F(CommandProgram, WaitLoopEndsWhenTheFileGoesAway) {
