@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
     ProgmanWindow mainWindow(programsFolder);
     window = &mainWindow;
     QSocketNotifier conversations(server->WaitFd(), QSocketNotifier::Read);
-    QObject::connect(&conversations, &QSocketNotifier::activated,
-                     [&] { server->ProcessEvents(0); });
+    // A failure while serving is shown and the service goes on.
+    win::ConnectHandler(&conversations, &QSocketNotifier::activated, &conversations,
+                        [&] { server->ProcessEvents(0); });
 
     // Follows the Start Menu on disk, and leaves when the root has gone.
     QTimer rescan;
