@@ -23,10 +23,16 @@ std::vector<std::string> Entries(const LineList& un) {
 }
 
 void RequireCompleteLog(const LineList& un) {
-    if (un.empty() || Entries(un).size() < 2)
+    const std::vector<std::string> entries = Entries(un);
+    if (un.empty() || entries.size() < 2)
         throw win::Failure(
             std::string(kLogName) +
             " is incomplete: it needs a title, at least one entry and the group line");
+    // The script removes this folder at the end; a file line in its place
+    // means the log was cut short or is not an uninstall log.
+    if (!IsDirectoryEntry(entries[entries.size() - 2]))
+        throw win::Failure(std::string(kLogName) +
+                           " is incomplete: the entry before the last is not the group line");
 }
 
 std::string GroupFolder(const LineList& un) {

@@ -23,7 +23,7 @@ std::string DirectoryOfEntry(std::string_view entry);
 std::vector<std::string> Entries(const LineList& un);
 
 // Raises a clear failure unless the log has a title, at least one entry and
-// the group line before the last entry.
+// the group line (a directory entry) before the last entry.
 void RequireCompleteLog(const LineList& un);
 
 // The Start Menu folder that the script removes at the end: the entry

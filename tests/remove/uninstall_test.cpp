@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                       IncompleteLog{"OneEntry", LineList({"Title", "c:\\app\\a.txt"}), kIncomplete},
                       IncompleteLog{"EmptyLinesDoNotCount",
                                     LineList({"Title", "", "c:\\app\\a.txt", ""}), kIncomplete},
+                      IncompleteLog{"FileLineWhereTheGroupLineBelongs",
+                                    LineList({"Title", "c:\\app\\a.txt", ":c:\\app\\"}),
+                                    "unin.ini is incomplete: the entry before the last is not "
+                                    "the group line"},
                       IncompleteLog{
                           "QuoteInTheGroupFolder",
                           LineList({"Title", "c:\\app\\a.txt", "+c:\\gr\"oup\\", ":c:\\app\\"}),
@@ -139,8 +143,8 @@ TEST(GroupFolder, IsTheEntryBeforeTheLastWithoutItsFirstAndLastCharacters) {
               "C:\\W\\Start Menu\\Programs\\G");
     // Empty lines are passed over.
     EXPECT_EQ(uninstall::GroupFolder(LineList({"T", "+c:\\g\\", "", ":c:\\app\\", ""})), "c:\\g");
-    // Whatever the line's kind, two characters are cut.
-    EXPECT_EQ(uninstall::GroupFolder(LineList({"T", "xc:\\filey", "x"})), "c:\\file");
+    // The last character is cut whatever it is.
+    EXPECT_EQ(uninstall::GroupFolder(LineList({"T", ":c:\\filey", "x"})), "c:\\file");
 }
 
 } // namespace
