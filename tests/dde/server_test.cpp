@@ -22,6 +22,13 @@ namespace {
 
 const std::string kCommands = "[CreateGroup(A)]\r\n[ShowGroup(1)]\r\n";
 
+// Writes a whole conversation in one go: the topic, then one execute frame.
+void SendConversation(const win::UniqueFd& client) {
+    const std::string bytes = Frame("PROGMAN") + Frame(kCommands + '\0');
+    ASSERT_EQ(::write(client.get(), bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+}
+
 class DdeServerTest : public RootTest {
   protected:
     std::unique_ptr<win::DdeServer> StartServer() {
@@ -81,9 +88,7 @@ TEST_F(DdeServerTest, FramesSentJustBeforeHangingUpStillCount) {
     ASSERT_TRUE(server);
     {
         win::UniqueFd client = ConnectRaw("PROGMAN");
-        const std::string bytes = Frame("PROGMAN") + Frame(kCommands + '\0');
-        ASSERT_EQ(::write(client.get(), bytes.data(), bytes.size()),
-                  static_cast<ssize_t>(bytes.size()));
+        SendConversation(client);
     }
     ASSERT_TRUE(Serve(*server, 1));
     EXPECT_EQ(received, std::vector<std::string>{kCommands});
@@ -223,9 +228,7 @@ TEST_F(DdeServerTest, WithoutDescriptorsAcceptingRestsAndThenResumes) {
     EXPECT_FALSE(IsReadable(server->WaitFd()));
 
     usedUp.reset();
-    const std::string bytes = Frame("PROGMAN") + Frame(kCommands + '\0');
-    ASSERT_EQ(::write(client.get(), bytes.data(), bytes.size()),
-              static_cast<ssize_t>(bytes.size()));
+    SendConversation(client);
     ASSERT_TRUE(Serve(*server, 1));
     EXPECT_EQ(received, std::vector<std::string>{kCommands});
 }
