@@ -219,6 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
                  .log = Log({kDest + "\\pinball.exe", "ini~\\TABLES.DAT", "ini~", "ini:install"},
                             ':' + kDest + '\\'),
                  .settings = {":run", kDest, kDest + "\\TABLES.DAT", "C:\\WINDOWS", kDest}},
+        // A file listed twice is copied twice and logged twice.
+        EdgeCase{
+            .name = "FileListedTwice",
+            .body = {":install", "PINBALL.EX_", "TABLES.DAT", "", ":install", "TABLES.DAT"},
+            .log = Log({kDest + "\\pinball.exe", kDest + "\\TABLES.DAT", kDest + "\\TABLES.DAT"},
+                       ':' + kDest + '\\'),
+            .settings = {":run", kDest},
+            .files = {{kDest + "\\TABLES.DAT", "TABLES.DAT"}}},
         // A settings section running to the end of the script ends there.
         EdgeCase{.name = "SettingsSectionToTheEnd",
                  .body = {":install", "PINBALL.EX_", "", ":ini", "~\\TABLES.DAT", ">"},
