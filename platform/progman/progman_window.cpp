@@ -1,8 +1,6 @@
 #include "platform/progman/progman_window.h"
 
-#include "platform/failure.h"
-#include "platform/processes.h"
-#include "platform/shell_links.h"
+#include "platform/progman/start_item.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/qt_text.h"
 
@@ -51,23 +49,5 @@ void ProgmanWindow::Refresh() {
 void ProgmanWindow::StartItem(QTreeWidgetItem* item) {
     if (!item || !item->parent())
         return; // a group: the tree opens or closes it
-    const std::string linkPath = progman::ProgramsFolder() + "\\" +
-                                 win::FromQt(item->parent()->text(0)) + "\\" +
-                                 win::FromQt(item->text(0)) + ".lnk";
-    const auto link = win::ReadShellLink(linkPath);
-    if (!link)
-        throw win::Failure("Cannot open file " + linkPath);
-    std::string commandLine = "\"" + link->targetPath + "\"";
-    if (!link->arguments.empty())
-        commandLine += " " + link->arguments;
-    win::STARTUPINFOA startup;
-    startup.cb = 68;
-    startup.dwFlags = win::STARTF_USESHOWWINDOW;
-    startup.wShowWindow = win::SW_SHOWNORMAL;
-    win::PROCESS_INFORMATION started;
-    if (!win::CreateProcessA(nullptr, commandLine, nullptr, nullptr, false, 0, nullptr,
-                             link->workingDirectory, startup, started))
-        throw win::Failure("Cannot run " + commandLine);
-    win::CloseHandle(started.hThread);
-    win::CloseHandle(started.hProcess);
+    progman::StartItem(win::FromQt(item->parent()->text(0)), win::FromQt(item->text(0)));
 }

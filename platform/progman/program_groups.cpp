@@ -106,9 +106,8 @@ bool ProgramGroups::CreateGroup(const std::vector<std::string>& parameters) {
     const std::string folder = GroupFolder(name);
     if (!win::DirectoryExists(folder)) {
         // The Start Menu folders may be missing in a hand-made root.
-        std::string partial = win::RequireWindowsDirectory();
-        for (const char* part : {"\\Start Menu", "\\Programs"})
-            win::CreateDirectoryA(partial += part);
+        win::CreateDirectoryA(win::RequireWindowsDirectory() + "\\Start Menu");
+        win::CreateDirectoryA(ProgramsFolder());
         if (!win::CreateDirectoryA(folder))
             return false;
     }

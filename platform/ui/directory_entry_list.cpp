@@ -1,7 +1,5 @@
 #include "platform/ui/directory_entry_list.h"
 
-#include "platform/failure.h"
-#include "platform/files.h"
 #include "platform/ui/directory_list.h"
 #include "platform/ui/qt_text.h"
 
@@ -19,12 +17,9 @@ std::vector<std::string> SubfolderNames(const std::vector<std::string>& entries)
 DirectoryEntryList::DirectoryEntryList(QWidget* parent) : QListWidget(parent) {}
 
 void DirectoryEntryList::SetDirectory(std::string_view folder) {
-    const std::string full = EnterFolder(folder);
-    auto entries = ListDirectoryEntries(full);
-    if (!entries)
-        throw Failure("Cannot read folder " + std::string(folder));
-    directory_ = full;
-    entries_ = std::move(*entries);
+    EnteredFolder entered = EnterFolder(folder);
+    directory_ = std::move(entered.path);
+    entries_ = std::move(entered.entries);
     clear();
     for (const std::string& entry : entries_)
         addItem(ToQt(entry));

@@ -31,11 +31,15 @@ std::string RootOf(const std::string& full) {
 
 } // namespace
 
-std::string EnterFolder(std::string_view folder) {
+EnteredFolder EnterFolder(std::string_view folder) {
     const auto full = GetFullPathNameA(folder);
     if (!full || !DirectoryExists(*full) || !SetCurrentDirectoryA(*full))
         throw Failure("Cannot enter folder " + std::string(folder));
-    return GetCurrentDirectoryA(PathBufferSize).value_or(*full);
+    std::string path = GetCurrentDirectoryA(PathBufferSize).value_or(*full);
+    auto entries = ListDirectoryEntries(path);
+    if (!entries)
+        throw Failure("Cannot read folder " + std::string(folder));
+    return {std::move(path), std::move(*entries)};
 }
 
 DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
@@ -51,12 +55,9 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
 }
 
 void DirectoryList::SetDirectory(std::string_view folder) {
-    const std::string full = EnterFolder(folder);
-    auto entries = ListDirectoryEntries(full);
-    if (!entries)
-        throw Failure("Cannot read folder " + std::string(folder));
-    directory_ = full;
-    Show(directory_, SubfolderNames(*entries));
+    EnteredFolder entered = EnterFolder(folder);
+    directory_ = std::move(entered.path);
+    Show(directory_, SubfolderNames(entered.entries));
     emit DirectoryChanged();
 }
 

@@ -8,14 +8,21 @@
 #include <QListWidget>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QKeyEvent;
 
 namespace win {
 
-// Makes a folder the program's current directory; raises a Failure naming the
-// folder when it cannot be read or entered. Returns the folder's full path.
-std::string EnterFolder(std::string_view folder);
+// A folder that has been made current, with its directory-entry listing.
+struct EnteredFolder {
+    std::string path; // full Windows path
+    std::vector<std::string> entries;
+};
+
+// Makes a folder the program's current directory and lists it; raises a
+// Failure naming the folder when it cannot be entered or read.
+EnteredFolder EnterFolder(std::string_view folder);
 
 class DirectoryList : public QListWidget {
     Q_OBJECT

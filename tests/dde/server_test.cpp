@@ -49,6 +49,15 @@ class DdeServerTest : public RootTest {
         for (int round = 0; round < 10; ++round)
             server.ProcessEvents(10);
     }
+    // After a bad client has been dealt with, a good one is still served.
+    void ExpectWellBehavedConversationServed(win::DdeServer& server) {
+        win::DdeClientConv good;
+        good.SetLink("PROGMAN", "PROGMAN");
+        ASSERT_TRUE(good.OpenLink());
+        ASSERT_TRUE(good.ExecuteMacroLines({"[ok]"}));
+        ASSERT_TRUE(Serve(server, 1));
+        EXPECT_EQ(received, std::vector<std::string>{"[ok]\r\n"});
+    }
     std::vector<std::string> received;
 };
 
@@ -131,12 +140,7 @@ TEST_P(BadConversationTest, IsDroppedAndOthersGoOn) {
     Drain(*server);
     EXPECT_TRUE(received.empty());
 
-    win::DdeClientConv good;
-    good.SetLink("PROGMAN", "PROGMAN");
-    ASSERT_TRUE(good.OpenLink());
-    ASSERT_TRUE(good.ExecuteMacroLines({"[ok]"}));
-    ASSERT_TRUE(Serve(*server, 1));
-    EXPECT_EQ(received, std::vector<std::string>{"[ok]\r\n"});
+    ExpectWellBehavedConversationServed(*server);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,12 +183,7 @@ TEST_F(DdeServerTest, OverLongLengthIsDroppedBeforeTheBytesBehindItPileUp) {
     EXPECT_LT(PeakMemoryKiB() - before, 8 * 1024);
     EXPECT_LT(::send(bad.get(), "x", 1, MSG_NOSIGNAL), 0); // dropped
 
-    win::DdeClientConv good;
-    good.SetLink("PROGMAN", "PROGMAN");
-    ASSERT_TRUE(good.OpenLink());
-    ASSERT_TRUE(good.ExecuteMacroLines({"[ok]"}));
-    ASSERT_TRUE(Serve(*server, 1));
-    EXPECT_EQ(received, std::vector<std::string>{"[ok]\r\n"});
+    ExpectWellBehavedConversationServed(*server);
 }
 
 // Holds every free descriptor (under a lowered limit) until reset.
