@@ -1,0 +1,63 @@
+#include "launcher/logic/program_start.h"
+
+namespace {
+
+constexpr win::DWORD kStartupInfoSize = 68;
+
+ProgramStart StartOf(std::string_view command, win::DWORD startupFlags) {
+    ProgramStart start;
+    start.commandLine = std::string(command);
+    start.directory = WorkingDirectoryOf(command);
+    start.creationFlags = win::CREATE_SEPARATE_WOW_VDM;
+    start.startup.cb = kStartupInfoSize;
+    start.startup.dwFlags = startupFlags;
+    start.startup.wShowWindow = win::SW_SHOWNORMAL;
+    return start;
+}
+
+} // namespace
+
+std::string WorkingDirectoryOf(std::string_view command) {
+    const std::size_t lastBackslash = command.rfind('\\');
+    if (lastBackslash == std::string_view::npos)
+        return {};
+    return std::string(command.substr(0, lastBackslash + 1));
+}
+
+std::optional<ProgramStart> RunStartOf(std::string_view runFile) {
+    if (runFile.empty())
+        return std::nullopt;
+    return StartOf(runFile, win::STARTF_USESHOWWINDOW);
+}
+
+std::optional<ProgramStart> SetupStartOf(std::string_view setupFile) {
+    if (setupFile.empty() || setupFile == "none")
+        return std::nullopt;
+    // The busy cursor shows while the setup program starts.
+    ProgramStart start =
+        StartOf(setupFile, win::STARTF_USESHOWWINDOW | win::STARTF_FORCEONFEEDBACK);
+    start.waitForInputIdle = true;
+    return start;
+}
+
+bool StartProgram(const ProgramStart& start) {
+    win::PROCESS_INFORMATION started;
+    if (!win::CreateProcessA(nullptr, start.commandLine, nullptr, nullptr, false,
+                             start.creationFlags, nullptr, start.directory, start.startup, started))
+        return false;
+    if (start.waitForInputIdle)
+        win::WaitForInputIdle(started.hProcess, win::INFINITE);
+    win::CloseHandle(started.hThread);
+    win::CloseHandle(started.hProcess);
+    return true;
+}
+
+bool RunEntry(std::string_view runFile) {
+    const auto start = RunStartOf(runFile);
+    return start && StartProgram(*start);
+}
+
+bool SetupEntry(std::string_view setupFile) {
+    const auto start = SetupStartOf(setupFile);
+    return start && StartProgram(*start);
+}
