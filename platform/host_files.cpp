@@ -1,5 +1,6 @@
 #include "platform/host_files_internal.h"
 
+#include "platform/running_programs.h"
 #include "platform/unique_fd.h"
 
 #include <cerrno>
@@ -18,17 +19,7 @@ bool IsProgramOfRunningProcess(const fs::path& file) {
     if (stat(file.c_str(), &target) != 0 || !S_ISREG(target.st_mode) ||
         (target.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
         return false;
-    std::error_code error;
-    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        struct stat image {};
-        if (stat((it->path() / "exe").c_str(), &image) == 0 && image.st_dev == target.st_dev &&
-            image.st_ino == target.st_ino)
-            return true;
-    }
-    return false;
+    return RunningPrograms::Now().Holds(target.st_dev, target.st_ino);
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {

@@ -1,10 +1,14 @@
 #include "platform/command/delete_tree.h"
 
 #include "platform/drives.h"
+#include "platform/running_programs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +37,26 @@ bool HoldsADrive(const fs::path& host) {
         drives, [&](const win::Drive& drive) { return IsSameOrBelow(drive.host, target); });
 }
 
+// Deletes what lies at host and below it, read-only files included, and
+// leaves the program file of a running process with the folders that hold
+// it, as Windows does: a file in use cannot be deleted. A symbolic link is
+// removed as a link and never followed. False when anything stayed.
+bool DeleteWhatMayGo(const fs::path& host, const win::RunningPrograms& running) {
+    struct stat entry {};
+    if (lstat(host.c_str(), &entry) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(entry.st_mode)) {
+        if (S_ISREG(entry.st_mode) && running.Holds(entry.st_dev, entry.st_ino))
+            return false;
+        return unlink(host.c_str()) == 0 || errno == ENOENT;
+    }
+    bool all = true;
+    std::error_code error;
+    for (fs::directory_iterator it(host, error), end; !error && it != end; it.increment(error))
+        all = DeleteWhatMayGo(it->path(), running) && all;
+    return !error && all && rmdir(host.c_str()) == 0;
+}
+
 } // namespace
 
 DeleteTreeResult DeleteTree(std::string_view windowsPath) {
@@ -45,9 +69,8 @@ DeleteTreeResult DeleteTree(std::string_view windowsPath) {
     // symlink_status: a link named directly is itself the thing to remove.
     if (!fs::exists(fs::symlink_status(*host, error)))
         return DeleteTreeResult::NotFound;
-    // remove_all never follows symbolic links: a link is removed as a link.
-    fs::remove_all(*host, error);
-    return error ? DeleteTreeResult::Failed : DeleteTreeResult::Deleted;
+    return DeleteWhatMayGo(*host, win::RunningPrograms::Now()) ? DeleteTreeResult::Deleted
+                                                               : DeleteTreeResult::Failed;
 }
 
 } // namespace command

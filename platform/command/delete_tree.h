@@ -8,7 +8,9 @@ namespace command {
 enum class DeleteTreeResult { Deleted, NotFound, HoldsADrive, Failed };
 
 // Deletes the file or directory that a Windows path names, with everything
-// below it, read-only files included. A symbolic link inside the tree is
+// below it, read-only files included. The program file of a running process
+// is in use: it stays, with the folders that hold it, and the rest goes
+// (the result is then Failed). A symbolic link inside the tree is
 // removed as a link; what it points to is left alone. A drive's root, and
 // any folder that holds a drive's folder (by whatever path, "/" included),
 // is refused: on this stand-in a drive may map a whole host file system.

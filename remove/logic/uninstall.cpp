@@ -5,19 +5,37 @@
 #include "remove/logic/uninstall_log.h"
 
 namespace uninstall {
+namespace {
+
+// Files copied from read-only media keep the read-only attribute, which
+// would make every deletion of them fail, the script's wait for remove's
+// own program file included; so it is cleared first, as uninstallers do.
+void ClearReadOnly(const std::string& file) {
+    const win::DWORD attributes = win::GetFileAttributesA(file);
+    if (attributes == win::INVALID_FILE_ATTRIBUTES ||
+        (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        (attributes & win::FILE_ATTRIBUTE_READONLY) == 0)
+        return;
+    win::SetFileAttributesA(file, attributes & ~win::FILE_ATTRIBUTE_READONLY);
+}
+
+} // namespace
 
 void DeleteLoggedEntries(const LineList& un) {
     for (const std::string& entry : Entries(un)) {
-        if (IsDirectoryEntry(entry))
+        if (IsDirectoryEntry(entry)) {
             win::RemoveDirectoryA(DirectoryOfEntry(entry));
-        else
-            win::DeleteFileA(entry);
+            continue;
+        }
+        ClearReadOnly(entry);
+        win::DeleteFileA(entry);
     }
 }
 
 void Uninstall(const LineList& un, LineList& batfile, std::string_view installDir) {
     WriteBatchScript(batfile, installDir, GroupFolder(un));
     DeleteLoggedEntries(un);
+    ClearReadOnly(std::string(installDir) + "\\remove.exe");
     StartBatchScript();
 }
 

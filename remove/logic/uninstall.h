@@ -9,12 +9,14 @@ namespace uninstall {
 
 // Deletes what the entries of the log name, in order, every failure passed
 // over: directory entries remove their (empty) directory, file entries
-// delete their file. Line 0, the title, is never acted on.
+// clear the file's read-only attribute and delete it. Line 0, the title, is
+// never acted on.
 void DeleteLoggedEntries(const LineList& un);
 
-// Checks the log, writes the batch script, deletes the logged entries and
-// starts the script. Nothing is deleted when the log is incomplete or the
-// script cannot be written.
+// Checks the log, writes the batch script, deletes the logged entries,
+// clears the read-only attribute of remove's own program file (the script
+// waits until it can delete it) and starts the script. Nothing is deleted when the log is
+// incomplete or the script cannot be written.
 void Uninstall(const LineList& un, LineList& batfile, std::string_view installDir);
 
 } // namespace uninstall

@@ -2,6 +2,7 @@
 // temporary root.
 
 #include "platform/command/batch_interpreter.h"
+#include "tests/support/running_program.h"
 #include "tests/support/temp_root.h"
 
 #include <filesystem>
@@ -131,6 +132,32 @@ TEST_F(DeleteTree, RemovesEverythingButNeverFollowsALinkOutOfTheTree) {
 
     EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
     EXPECT_EQ(TempRoot::readFile(outside / "keep.txt"), "keep");
+}
+
+// A running program's file is in use: deltree leaves it and the folders on
+// its way, and deletes everything else; once the program has ended it goes.
+TEST_F(DeleteTree, LeavesARunningProgramAndDeletesTheRest) {
+    const fs::path tree = root.driveC() / "tree";
+    fs::create_directories(tree / "bin");
+    fs::copy_file("/bin/sleep", tree / "bin" / "prog.exe");
+    TempRoot::writeFile(tree / "bin" / "beside.txt", "b");
+    TempRoot::writeFile(tree / "after" / "c.txt", "c");
+    TempRoot::writeFile(tree / "a.txt", "a");
+    fs::copy_file("/bin/sleep", tree / "idle.exe");
+    RunningProgram running(tree / "bin" / "prog.exe");
+    ASSERT_TRUE(running.started());
+
+    EXPECT_EQ(Run("deltree /y c:\\tree"), "Access denied\n");
+
+    EXPECT_TRUE(fs::exists(tree / "bin" / "prog.exe"));
+    EXPECT_FALSE(fs::exists(tree / "bin" / "beside.txt"));
+    EXPECT_FALSE(fs::exists(tree / "after"));
+    EXPECT_FALSE(fs::exists(tree / "a.txt"));
+    EXPECT_FALSE(fs::exists(tree / "idle.exe"));
+
+    running.stop();
+    EXPECT_EQ(Run("deltree /y c:\\tree"), "Deleting c:\\tree...\n");
+    EXPECT_FALSE(fs::exists(tree));
 }
 
 TEST_F(DeleteTree, NeedsY) {

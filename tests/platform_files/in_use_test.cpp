@@ -2,45 +2,14 @@
 // be neither deleted nor overwritten until the process has ended.
 
 #include "platform/files.h"
+#include "tests/support/running_program.h"
 #include "tests/support/temp_root.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A started child process that is killed and reaped when it goes.
-class RunningProgram {
-  public:
-    explicit RunningProgram(const fs::path& program) {
-        std::string path = program.string();
-        std::string seconds = "60";
-        char* argv[] = {path.data(), seconds.data(), nullptr};
-        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0)
-            pid_ = -1;
-    }
-    ~RunningProgram() { stop(); }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    void stop() {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
 
 using InUse = RootTest;
 

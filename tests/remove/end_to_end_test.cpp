@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <signal.h>
 #include <vector>
@@ -87,14 +88,47 @@ fs::path MediaDirectory() {
     return fs::path(VANTOREL_BIN_DIR).parent_path() / "media";
 }
 
-class EndToEnd : public RootTest {};
+// True while a command interpreter runs a script on this test's root.
+bool InterpreterRunsOn(const fs::path& root) {
+    const fs::path interpreter = fs::path(VANTOREL_BIN_DIR) / "command";
+    const std::string rootSetting = "VANTOREL_ROOT=" + root.string();
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        std::error_code unreadable;
+        if (!fs::equivalent(it->path() / "exe", interpreter, unreadable))
+            continue;
+        std::ifstream file(it->path() / "environ");
+        for (std::string setting; std::getline(file, setting, '\0');)
+            if (setting == rootSetting)
+                return true;
+    }
+    return false;
+}
 
-TEST_F(EndToEnd, InstalledSampleIsRemovedWithEveryTraceAndNothingElse) {
+struct Media {
+    const char* name;
+    bool readOnly; // files without write permission, as on a CD
+};
+
+void PrintTo(const Media& media, std::ostream* out) {
+    *out << media.name;
+}
+
+class EndToEnd : public RootTest, public ::testing::WithParamInterface<Media> {};
+
+TEST_P(EndToEnd, InstalledSampleIsRemovedWithEveryTraceAndNothingElse) {
     win::InstallSystemPrograms(VANTOREL_BIN_DIR);
     fs::create_directories(root.driveC() / "media");
-    for (const fs::directory_entry& file : fs::directory_iterator(MediaDirectory()))
-        if (file.is_regular_file())
-            fs::copy_file(file.path(), root.driveC() / "media" / file.path().filename());
+    for (const fs::directory_entry& file : fs::directory_iterator(MediaDirectory())) {
+        if (!file.is_regular_file())
+            continue;
+        const fs::path copy = root.driveC() / "media" / file.path().filename();
+        fs::copy_file(file.path(), copy);
+        if (GetParam().readOnly)
+            fs::permissions(
+                copy, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                fs::perm_options::remove);
+    }
     ASSERT_TRUE(win::SetCurrentDirectoryA("C:\\media"));
     LineList script;
     script.loadFromFile("setup.ini");
@@ -148,10 +182,12 @@ TEST_F(EndToEnd, InstalledSampleIsRemovedWithEveryTraceAndNothingElse) {
     // While `remove` runs, the script waits for its program file.
     EXPECT_FALSE(WaitFor([] { return !win::FileExists("c:\\gunin.bat"); }, 300));
     EXPECT_TRUE(win::FileExists(destination + "\\remove.exe"));
+    EXPECT_TRUE(InterpreterRunsOn(root.path()));
 
     // Once it has ended, the script clears up everything and itself.
     remove.End();
     EXPECT_TRUE(WaitFor([] { return !win::FileExists("c:\\gunin.bat"); }));
+    EXPECT_TRUE(WaitFor([&] { return !InterpreterRunsOn(root.path()); }));
     EXPECT_FALSE(Exists(destination));
     EXPECT_FALSE(Exists(productLink));
     EXPECT_FALSE(Exists(uninstallerLink));
@@ -166,5 +202,9 @@ TEST_F(EndToEnd, InstalledSampleIsRemovedWithEveryTraceAndNothingElse) {
         EXPECT_TRUE(win::FileExists(bystander)) << bystander;
     EXPECT_TRUE(win::FileExists(settingsFile));
 }
+
+INSTANTIATE_TEST_SUITE_P(Media, EndToEnd,
+                         ::testing::Values(Media{"Writable", false}, Media{"ReadOnly", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

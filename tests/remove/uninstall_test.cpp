@@ -48,8 +48,8 @@ const WalkRow kWalk[] = {
     {"C:\\APP\\AFTER-MISSING.TXT", "app/after-missing.txt", false},
     {":c:\\app\\nobackslashX", "app/nobackslash/", false}, // the last letter is cut
     {nullptr, "app/nobackslashX/", true},
-    {":c:\\app\\full\\", "app/full/keep.txt", true}, // not empty: stays
-    {"c:\\app\\readonly.txt", "app/readonly.txt", true, true},
+    {":c:\\app\\full\\", "app/full/keep.txt", true},            // not empty: stays
+    {"c:\\app\\readonly.txt", "app/readonly.txt", false, true}, // read-only cleared first
     {"", nullptr, false},
     {"+c:\\group\\", "group/", false},
     {nullptr, "app/title.txt", true}, // line 0 names it
