@@ -5,10 +5,8 @@
 #include "platform/drives.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -62,17 +60,3 @@ void ToWindowsPathDeep(benchmark::State& state) {
 BENCHMARK(ToWindowsPathDeep);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    std::string root = (fs::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-    if (!mkdtemp(root.data()))
-        return 1;
-    setenv("VANTOREL_ROOT", root.c_str(), 1);
-    win::RootDirectory();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-    return 0;
-}

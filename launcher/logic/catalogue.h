@@ -1,0 +1,69 @@
+#pragma once
+// The catalogue in memory: the lines of games.ini, the names shown on the
+// two tabs, the record lines of each kind in step with those names, and the
+// merged list of every record line.
+//
+// Every sorted list uses the suite's one case-insensitive order; a line goes
+// after the lines that compare equal to it, so equal names keep the order in
+// which they were met. The lists are filled in one pass and sorted once
+// (a stable sort gives exactly what adding each line into place gives),
+// and the merged list is made again only after the record lists changed.
+
+#include "common/line_list.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum class EntryKind { Dos, Win };
+
+class Catalogue {
+  public:
+    // The catalogue file's lines, four per entry.
+    LineList rawdata;
+
+    // The names of each kind (a Windows name without its marker), sorted.
+    const std::vector<std::string>& doslist() const { return doslist_; }
+    const std::vector<std::string>& winlist() const { return winlist_; }
+    const std::vector<std::string>& names(EntryKind kind) const {
+        return kind == EntryKind::Dos ? doslist_ : winlist_;
+    }
+    // The record lines, position for position with the names of that kind.
+    const std::vector<std::string>& dosdata() const { return dosdata_; }
+    const std::vector<std::string>& windata() const { return windata_; }
+    const std::vector<std::string>& records(EntryKind kind) const {
+        return kind == EntryKind::Dos ? dosdata_ : windata_;
+    }
+    // The merged list: every record line of both kinds, sorted. Brings it up
+    // to date first.
+    const std::vector<std::string>& templist();
+
+    // Fills the merged list from both record lists (only when they changed
+    // since it was last filled).
+    void mergerecords();
+    // The raw lines from the merged list, each name with an upper-case first
+    // letter.
+    void rebuildraw();
+    // The names and record lists from the raw lines, in groups of four while
+    // a group's first line exists. A group cut short raises "List index out
+    // of bounds".
+    void loadlists();
+    // Appends a record line to the DOS record list whatever its kind; the
+    // caller rebuilds next, which files it under its kind.
+    void addrecord(std::string recordLine);
+    // Deletes the record at that position of that kind's record list; a
+    // position outside it raises "List index out of bounds".
+    void deleterecord(EntryKind kind, std::size_t position);
+
+    // The tab captions for the current name lists.
+    std::string DosCaption() const;
+    std::string WinCaption() const;
+
+  private:
+    std::vector<std::string> doslist_;
+    std::vector<std::string> winlist_;
+    std::vector<std::string> dosdata_;
+    std::vector<std::string> windata_;
+    std::vector<std::string> templist_;
+    bool templistCurrent_ = true;
+};

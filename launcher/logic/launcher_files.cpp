@@ -1,0 +1,102 @@
+#include "launcher/logic/launcher_files.h"
+
+#include "platform/failure.h"
+#include "platform/files.h"
+
+#include <algorithm>
+
+std::string CataloguePath(const std::string& windowsDirectory) {
+    return windowsDirectory + "\\games.ini";
+}
+
+std::string SettingsPath(const std::string& windowsDirectory) {
+    return windowsDirectory + "\\tess.ini";
+}
+
+std::string BackupPath(const std::string& cataloguePath) {
+    return cataloguePath + ".bak";
+}
+
+std::optional<std::size_t> FindKey(const LineList& ini, std::string_view key) {
+    const auto& lines = ini.lines();
+    const auto found = std::find(lines.begin(), lines.end(), key);
+    if (found == lines.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - lines.begin());
+}
+
+std::optional<std::string> KeyValue(const LineList& ini, std::string_view key) {
+    const auto position = FindKey(ini, key);
+    if (!position || *position + 1 >= ini.count())
+        return std::nullopt;
+    return ini.at(*position + 1);
+}
+
+namespace {
+
+// The first line of the first group that cannot be loaded, if any. Only the
+// very last group may lack its separator line.
+std::optional<std::size_t> FirstDamagedGroup(const LineList& rawdata) {
+    const auto& lines = rawdata.lines();
+    for (std::size_t group = 0; group < lines.size(); group += 4) {
+        const std::size_t linesLeft = lines.size() - group;
+        if (linesLeft < 3 || lines[group].empty())
+            return group;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, LineList& rawdata) {
+    if (!win::FileExists(path))
+        return std::nullopt;
+    std::optional<std::string> bytes = win::ReadWholeFile(path);
+    if (!bytes)
+        throw win::Failure("Cannot open file " + path);
+    rawdata.setText(*bytes);
+    const auto damaged = FirstDamagedGroup(rawdata);
+    if (!damaged)
+        return std::nullopt;
+    std::vector<std::string> kept(rawdata.lines().begin(),
+                                  rawdata.lines().begin() + static_cast<std::ptrdiff_t>(*damaged));
+    rawdata = LineList(std::move(kept));
+    return CatalogueDamage{*damaged + 1, std::move(*bytes)};
+}
+
+LauncherSettings ReadSettings(const std::string& path, LineList& ini) {
+    ini.loadFromFile(path);
+    LauncherSettings settings;
+    settings.runClose = KeyValue(ini, kRunCloseKey) == "true";
+    if (auto installDirectory = KeyValue(ini, kRunKey))
+        settings.installDirectory = std::move(*installDirectory);
+    return settings;
+}
+
+void WriteSettings(const std::string& path, LineList& ini, bool runClose) {
+    ini.clear();
+    if (win::FileExists(path))
+        ini.loadFromFile(path);
+    const std::string value = runClose ? "true" : "false";
+    if (const auto position = FindKey(ini, kRunCloseKey)) {
+        // On the last line there is no value line to delete; the value is
+        // added at the end.
+        if (*position + 1 < ini.count())
+            ini.remove(*position + 1);
+        ini.insert(*position + 1, value);
+    } else {
+        ini.add("");
+        ini.add(std::string(kRunCloseKey));
+        ini.add(value);
+    }
+    ini.saveToFile(path);
+}
+
+std::string DamageMessage(const std::string& path, std::size_t line) {
+    return "The catalogue " + path + " is damaged from line " + std::to_string(line) +
+           " on: the entries from that line on were not loaded.";
+}
+
+std::string BackupMessage(const std::string& backupPath) {
+    return "The damaged catalogue file is kept unchanged as " + backupPath + ".";
+}

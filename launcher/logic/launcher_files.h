@@ -1,0 +1,61 @@
+#pragma once
+// The launcher's two files in the Windows directory: the catalogue games.ini
+// (four lines an entry: name, RUN file, SETUP file, a separator " ") and the
+// settings file tess.ini, in which a key is a line of its own and its value
+// the line below it.
+
+#include "common/line_list.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+constexpr std::string_view kRunKey = ":run";
+constexpr std::string_view kRunCloseKey = ":runc";
+
+std::string CataloguePath(const std::string& windowsDirectory);
+std::string SettingsPath(const std::string& windowsDirectory);
+
+// The position of the first line that is exactly the key (same case, no
+// blanks around it).
+std::optional<std::size_t> FindKey(const LineList& ini, std::string_view key);
+// The line below the key. A key on the last line has no value and counts as
+// absent.
+std::optional<std::string> KeyValue(const LineList& ini, std::string_view key);
+
+// Where a catalogue file stops making sense, found when it is loaded.
+struct CatalogueDamage {
+    // The line (counting from 1) of the first group that is cut short or
+    // has an empty name.
+    std::size_t line;
+    // The file's bytes as they were, kept for the copy made before the
+    // first save overwrites them.
+    std::string original;
+};
+
+// Reads the catalogue into `rawdata` when the file exists; leaves it as it
+// is otherwise. A last group that lacks only its separator loads as it is.
+// A group cut short before that, or one whose name is empty, ends the
+// catalogue: the lines from it on are left out and the damage is returned.
+std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, LineList& rawdata);
+
+// What the settings give the launcher at start-up.
+struct LauncherSettings {
+    bool runClose = false;
+    std::string installDirectory;
+};
+
+// Loads the settings file into `ini` ("Cannot open file %s" when it cannot)
+// and reads ":runc" (only "true" checks the box) and ":run".
+LauncherSettings ReadSettings(const std::string& path, LineList& ini);
+
+// Reloads `ini` from the file (empty when there is none), sets the ":runc"
+// value below the first ":runc" line, or adds "", ":runc" and the value at
+// the end, and writes the file ("Cannot create file %s" when it cannot).
+void WriteSettings(const std::string& path, LineList& ini, bool runClose);
+
+// The messages about a damaged catalogue.
+std::string DamageMessage(const std::string& path, std::size_t line);
+std::string BackupMessage(const std::string& backupPath);
+std::string BackupPath(const std::string& cataloguePath);

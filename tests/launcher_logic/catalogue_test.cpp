@@ -1,0 +1,201 @@
+// The catalogue model: its lists against the step-by-step transcription on
+// random catalogues, and the cases whose order matters to the user.
+
+#include "launcher/logic/catalogue.h"
+#include "launcher/logic/record_line.h"
+#include "tests/launcher_logic/naive_catalogue.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+std::vector<std::string> Lines(const LineList& list) {
+    return list.lines();
+}
+
+void ExpectSameLists(Catalogue& fast, const NaiveCatalogue& naive, const std::string& step) {
+    ASSERT_EQ(fast.rawdata.lines(), Lines(naive.rawdata)) << step;
+    ASSERT_EQ(fast.doslist(), naive.doslist.lines()) << step;
+    ASSERT_EQ(fast.winlist(), naive.winlist.lines()) << step;
+    ASSERT_EQ(fast.dosdata(), Lines(naive.dosdata)) << step;
+    ASSERT_EQ(fast.windata(), Lines(naive.windata)) << step;
+}
+
+// Random catalogues whose names collide often: mixed case, equal names of
+// both kinds, a "+" at the end, Windows-1252 letters, names that begin
+// others.
+class RandomCatalogue {
+  public:
+    explicit RandomCatalogue(unsigned seed) : random_(seed) {}
+
+    std::string Name() {
+        static const char* const stems[] = {"chess",         "Chess",   "CHESS II", "chess (1993)",
+                                            "Chess, Part 2", "\xE9lan", "\xC9lan",  "zork",
+                                            "Zork",          "a",       "A",        "b^x",
+                                            "Doom",          "doom"};
+        std::string name = stems[random_() % std::size(stems)];
+        if (random_() % 3 == 0)
+            name += "+";
+        if (random_() % 5 == 0)
+            name += "+";
+        return name;
+    }
+    std::string Field() {
+        static const char* const fields[] = {"C:\\A.EXE",   "c:\\a.exe", "NONE",
+                                             "none",        "",          "C:\\GAMES\\\xC4RGER.EXE",
+                                             "D:\\b.bat -x"};
+        return fields[random_() % std::size(fields)];
+    }
+    LineList Raw(std::size_t entries) {
+        LineList raw;
+        for (std::size_t i = 0; i < entries; ++i) {
+            raw.add(Name());
+            raw.add(Field());
+            raw.add(Field());
+            raw.add(random_() % 2 ? " " : "ignored");
+        }
+        return raw;
+    }
+    std::size_t Below(std::size_t limit) { return random_() % limit; }
+
+  private:
+    std::mt19937 random_;
+};
+
+TEST(CatalogueModel, GivesTheListsOfTheStepByStepRoutinesOnRandomCatalogues) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        RandomCatalogue random(seed);
+        Catalogue fast;
+        NaiveCatalogue naive;
+        fast.rawdata = naive.rawdata = random.Raw(random.Below(40));
+        fast.loadlists();
+        naive.loadlists();
+        ExpectSameLists(fast, naive, "load, seed " + std::to_string(seed));
+        naive.mergerecords();
+        ASSERT_EQ(fast.templist(), naive.templist.lines());
+
+        for (int step = 0; step < 25; ++step) {
+            const std::string label =
+                "seed " + std::to_string(seed) + " step " + std::to_string(step);
+            switch (random.Below(4)) {
+            case 0: { // Add: a record appended, then the rebuild
+                const std::string record =
+                    random.Name() + "^" + random.Field() + "^" + random.Field();
+                fast.addrecord(record);
+                naive.addrecord(record);
+                break;
+            }
+            case 1: { // Edit: a record appended, an old one deleted by position
+                const std::string record =
+                    random.Name() + "^" + random.Field() + "^" + random.Field();
+                fast.addrecord(record);
+                naive.addrecord(record);
+                [[fallthrough]];
+            }
+            case 2: { // Delete
+                const EntryKind kind = random.Below(2) ? EntryKind::Dos : EntryKind::Win;
+                const std::size_t count = fast.records(kind).size();
+                if (count > 0) {
+                    const std::size_t position = random.Below(count);
+                    fast.deleterecord(kind, position);
+                    naive.deleterecord(kind, position);
+                }
+                break;
+            }
+            default: // a search's merge only
+                break;
+            }
+            naive.mergerecords();
+            ASSERT_EQ(fast.templist(), naive.templist.lines()) << label;
+            fast.rebuildraw();
+            naive.rebuildraw();
+            fast.loadlists();
+            naive.loadlists();
+            ExpectSameLists(fast, naive, label);
+            naive.mergerecords();
+            ASSERT_EQ(fast.templist(), naive.templist.lines()) << label;
+        }
+    }
+}
+
+Catalogue Loaded(std::vector<std::string> raw) {
+    Catalogue catalogue;
+    catalogue.rawdata = LineList(std::move(raw));
+    catalogue.loadlists();
+    return catalogue;
+}
+
+TEST(CatalogueModel, AShorterNameComesFirstAndKeepsItsOwnRecord) {
+    Catalogue catalogue = Loaded({"Chess II", "C:\\CHESS2.EXE", "NONE", " ",   //
+                                  "Chess, Part 2", "C:\\CP2.EXE", "NONE", " ", //
+                                  "Chess", "C:\\CHESS.EXE", "C:\\CSETUP.EXE", " ", "Chess (1993)",
+                                  "C:\\C93.EXE", "NONE", " "});
+    ASSERT_EQ(catalogue.doslist(),
+              (std::vector<std::string>{"Chess", "Chess (1993)", "Chess II", "Chess, Part 2"}));
+    for (std::size_t i = 0; i < catalogue.doslist().size(); ++i)
+        EXPECT_EQ(splitrecord(catalogue.dosdata()[i]).name, catalogue.doslist()[i]);
+    EXPECT_EQ(splitrecord(catalogue.dosdata()[0]).run, "C:\\CHESS.EXE");
+    EXPECT_EQ(splitrecord(catalogue.dosdata()[0]).setup, "C:\\CSETUP.EXE");
+}
+
+TEST(CatalogueModel, TheSameNameOnBothTabsKeepsEachKindsFiles) {
+    Catalogue catalogue = Loaded({"Tetris+", "C:\\WIN\\TETRIS.EXE", "NONE", " ", //
+                                  "Tetris", "C:\\DOS\\TETRIS.EXE", "C:\\DOS\\SETUP.EXE", " "});
+    ASSERT_EQ(catalogue.doslist(), std::vector<std::string>{"Tetris"});
+    ASSERT_EQ(catalogue.winlist(), std::vector<std::string>{"Tetris"});
+    EXPECT_EQ(catalogue.dosdata()[0], "Tetris^C:\\DOS\\TETRIS.EXE^C:\\DOS\\SETUP.EXE");
+    EXPECT_EQ(catalogue.windata()[0], "Tetris+^C:\\WIN\\TETRIS.EXE^NONE");
+    EXPECT_EQ(catalogue.DosCaption(), "Dos files - 1");
+    EXPECT_EQ(catalogue.WinCaption(), "Win files - 1");
+}
+
+TEST(CatalogueModel, RebuildMergesBothKindsAndCapitalisesTheNames) {
+    Catalogue catalogue = Loaded({"zork", "Z.EXE", "NONE", " ",  //
+                                  "beta+", "B.EXE", "NONE", " ", //
+                                  "alpha", "A.EXE", "NONE", " ", //
+                                  "3d maze", "M.EXE", "NONE", " "});
+    catalogue.rebuildraw();
+    EXPECT_EQ(catalogue.rawdata.lines(),
+              (std::vector<std::string>{"3d maze", "M.EXE", "NONE", " ", //
+                                        "Alpha", "A.EXE", "NONE", " ",   //
+                                        "Beta+", "B.EXE", "NONE", " ",   //
+                                        "Zork", "Z.EXE", "NONE", " "}));
+    // Until the lists are loaded again, the names stay as they were read.
+    EXPECT_EQ(catalogue.doslist()[1], "alpha");
+    catalogue.loadlists();
+    EXPECT_EQ(catalogue.doslist(), (std::vector<std::string>{"3d maze", "Alpha", "Zork"}));
+    EXPECT_EQ(catalogue.winlist(), std::vector<std::string>{"Beta"});
+}
+
+TEST(CatalogueModel, AnEmptyCatalogueRebuildsEmpty) {
+    Catalogue catalogue = Loaded({});
+    EXPECT_EQ(catalogue.DosCaption(), "Dos files - 0");
+    EXPECT_EQ(catalogue.WinCaption(), "Win files - 0");
+    catalogue.rebuildraw();
+    EXPECT_TRUE(catalogue.rawdata.empty());
+    EXPECT_TRUE(catalogue.templist().empty());
+}
+
+TEST(CatalogueModel, AnAddedRecordIsFiledUnderItsKindByTheRebuild) {
+    Catalogue catalogue = Loaded({"Doom", "D.EXE", "NONE", " "});
+    catalogue.addrecord("Paint+^P.EXE^NONE");
+    EXPECT_EQ(catalogue.dosdata().back(), "Paint+^P.EXE^NONE");
+    EXPECT_TRUE(catalogue.windata().empty());
+    catalogue.rebuildraw();
+    catalogue.loadlists();
+    EXPECT_EQ(catalogue.winlist(), std::vector<std::string>{"Paint"});
+    EXPECT_EQ(catalogue.windata(), std::vector<std::string>{"Paint+^P.EXE^NONE"});
+    EXPECT_EQ(catalogue.dosdata(), std::vector<std::string>{"Doom^D.EXE^NONE"});
+}
+
+TEST(CatalogueModel, DeletingOutsideTheListIsAnIndexFailure) {
+    Catalogue catalogue = Loaded({"Doom", "D.EXE", "NONE", " "});
+    EXPECT_THROW(catalogue.deleterecord(EntryKind::Win, 0), std::runtime_error);
+    EXPECT_THROW(catalogue.deleterecord(EntryKind::Dos, 1), std::runtime_error);
+    catalogue.deleterecord(EntryKind::Dos, 0);
+    EXPECT_TRUE(catalogue.dosdata().empty());
+    EXPECT_TRUE(catalogue.templist().empty());
+}
+
+} // namespace
