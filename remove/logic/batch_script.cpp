@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/processes.h"
+#include "remove/logic/uninstall_log.h"
 
 #include <string>
 
@@ -18,14 +19,14 @@ void RequireQuotable(std::string_view path) {
                            " holds a double quote, so it cannot be removed safely");
 }
 
+} // namespace
+
 bool IsDriveRoot(std::string_view path) {
     return !path.empty() && path.back() == '\\';
 }
 
-} // namespace
-
-void BuildBatchScript(LineList& batfile, std::string_view installDir,
-                      std::string_view groupFolder) {
+void BuildBatchScript(LineList& batfile, std::string_view installDir, std::string_view groupFolder,
+                      InstallDirRemoval removal) {
     RequireQuotable(installDir);
     RequireQuotable(groupFolder);
     const std::string program = Quoted(std::string(installDir) + "\\remove.exe");
@@ -35,15 +36,22 @@ void BuildBatchScript(LineList& batfile, std::string_view installDir,
     batfile.add("del " + program + " >nul");
     batfile.add("cls");
     batfile.add("if exist " + program + " goto here");
-    if (!IsDriveRoot(installDir))
-        batfile.add("deltree /y " + Quoted(installDir));
+    if (!IsDriveRoot(installDir)) {
+        if (removal == InstallDirRemoval::WholeTree) {
+            batfile.add("deltree /y " + Quoted(installDir));
+        } else {
+            // The log would keep the folder from ever being empty.
+            batfile.add("del " + Quoted(std::string(installDir) + "\\" + std::string(kLogName)));
+            batfile.add("rd " + Quoted(installDir));
+        }
+    }
     batfile.add("rd " + Quoted(groupFolder));
     batfile.add("del " + std::string(kBatchScriptPath));
 }
 
-void WriteBatchScript(LineList& batfile, std::string_view installDir,
-                      std::string_view groupFolder) {
-    BuildBatchScript(batfile, installDir, groupFolder);
+void WriteBatchScript(LineList& batfile, std::string_view installDir, std::string_view groupFolder,
+                      InstallDirRemoval removal) {
+    BuildBatchScript(batfile, installDir, groupFolder, removal);
     batfile.saveToFile(kBatchScriptPath);
 }
 

@@ -12,16 +12,27 @@ namespace uninstall {
 // The script's fixed place, whatever drive the installation is on.
 inline constexpr std::string_view kBatchScriptPath = "c:\\gunin.bat";
 
+// True for a drive's root (the only path of the current directory that ends
+// with a backslash): its tree is never deleted.
+bool IsDriveRoot(std::string_view path);
+
+// How the script takes away the installation directory: with everything
+// still in it, or (when it holds files the user keeps) only the log, and
+// then the folder if nothing else is left in it.
+enum class InstallDirRemoval { WholeTree, OnlyWhenEmpty };
+
 // Fills batfile with the script for an installation directory and a Start
 // Menu folder. Raises a clear failure when either path holds a double
 // quote, which the script could not quote. At a drive root the line that
 // deletes the directory tree is left out: a drive's whole tree is never
 // removed.
-void BuildBatchScript(LineList& batfile, std::string_view installDir, std::string_view groupFolder);
+void BuildBatchScript(LineList& batfile, std::string_view installDir, std::string_view groupFolder,
+                      InstallDirRemoval removal = InstallDirRemoval::WholeTree);
 
 // Builds the script and saves it to kBatchScriptPath, replacing an old one.
 // Raises "Cannot create file c:\gunin.bat" when it cannot be written.
-void WriteBatchScript(LineList& batfile, std::string_view installDir, std::string_view groupFolder);
+void WriteBatchScript(LineList& batfile, std::string_view installDir, std::string_view groupFolder,
+                      InstallDirRemoval removal = InstallDirRemoval::WholeTree);
 
 // Starts the saved script minimised in C:\, and lets it run on its own. A
 // script that cannot be started is passed over silently.

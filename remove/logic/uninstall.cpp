@@ -1,6 +1,7 @@
 #include "remove/logic/uninstall.h"
 
 #include "platform/files.h"
+#include "platform/find_files.h"
 #include "remove/logic/batch_script.h"
 #include "remove/logic/uninstall_log.h"
 
@@ -23,17 +24,22 @@ void ClearReadOnly(const std::string& file) {
 
 void DeleteLoggedEntries(const LineList& un) {
     for (const std::string& entry : Entries(un)) {
-        if (IsDirectoryEntry(entry)) {
-            win::RemoveDirectoryA(DirectoryOfEntry(entry));
+        const bool isDirectory = IsDirectoryEntry(entry);
+        const std::string path = isDirectory ? DirectoryOfEntry(entry) : entry;
+        if (win::PassesThroughSymbolicLink(path))
+            continue;
+        if (isDirectory) {
+            win::RemoveDirectoryA(path);
             continue;
         }
-        ClearReadOnly(entry);
-        win::DeleteFileA(entry);
+        ClearReadOnly(path);
+        win::DeleteFileA(path);
     }
 }
 
-void Uninstall(const LineList& un, LineList& batfile, std::string_view installDir) {
-    WriteBatchScript(batfile, installDir, GroupFolder(un));
+void Uninstall(const LineList& un, LineList& batfile, std::string_view installDir,
+               InstallDirRemoval removal) {
+    WriteBatchScript(batfile, installDir, GroupFolder(un), removal);
     DeleteLoggedEntries(un);
     ClearReadOnly(std::string(installDir) + "\\remove.exe");
     StartBatchScript();

@@ -2,6 +2,7 @@
 // The Uninstall command's work after the window has asked to close.
 
 #include "common/line_list.h"
+#include "remove/logic/batch_script.h"
 
 #include <string_view>
 
@@ -10,13 +11,15 @@ namespace uninstall {
 // Deletes what the entries of the log name, in order, every failure passed
 // over: directory entries remove their (empty) directory, file entries
 // clear the file's read-only attribute and delete it. Line 0, the title, is
-// never acted on.
+// never acted on, and neither is an entry whose path passes through a
+// symbolic link: it would reach something outside the installation.
 void DeleteLoggedEntries(const LineList& un);
 
 // Checks the log, writes the batch script, deletes the logged entries,
 // clears the read-only attribute of remove's own program file (the script
-// waits until it can delete it) and starts the script. Nothing is deleted when the log is
-// incomplete or the script cannot be written.
-void Uninstall(const LineList& un, LineList& batfile, std::string_view installDir);
+// waits until it can delete it) and starts the script. Nothing is deleted
+// when the log is incomplete or unsafe or the script cannot be written.
+void Uninstall(const LineList& un, LineList& batfile, std::string_view installDir,
+               InstallDirRemoval removal = InstallDirRemoval::WholeTree);
 
 } // namespace uninstall

@@ -1,5 +1,7 @@
 #include "remove/logic/uninstall_log.h"
 
+#include "common/text_order.h"
+#include "platform/drives.h"
 #include "platform/failure.h"
 
 namespace uninstall {
@@ -35,10 +37,38 @@ void RequireCompleteLog(const LineList& un) {
                            " is incomplete: the entry before the last is not the group line");
 }
 
-std::string GroupFolder(const LineList& un) {
-    RequireCompleteLog(un);
+namespace {
+
+std::string GroupFolderOfCompleteLog(const LineList& un) {
     const std::vector<std::string> entries = Entries(un);
     return DirectoryOfEntry(entries[entries.size() - 2]);
+}
+
+// True when the full path `folder` is `path` itself or a folder above it.
+bool IsSameOrAbove(std::string_view folder, std::string_view path) {
+    if (folder.empty() || folder.size() > path.size() ||
+        CompareText(path.substr(0, folder.size()), folder) != 0)
+        return false;
+    return folder.size() == path.size() || folder.back() == '\\' || path[folder.size()] == '\\';
+}
+
+} // namespace
+
+void RequireSafeLog(const LineList& un) {
+    RequireCompleteLog(un);
+    const std::string group = GroupFolderOfCompleteLog(un);
+    // "." and ".." are resolved first: Programs\.\ names Programs itself.
+    const auto fullGroup = win::GetFullPathNameA(group);
+    const auto programs =
+        win::GetFullPathNameA(win::RequireWindowsDirectory() + "\\Start Menu\\Programs");
+    if (fullGroup && programs && IsSameOrAbove(*fullGroup, *programs))
+        throw win::Failure(std::string(kLogName) + " is unsafe: its group line names " + group +
+                           ", which is not a folder inside " + *programs);
+}
+
+std::string GroupFolder(const LineList& un) {
+    RequireSafeLog(un);
+    return GroupFolderOfCompleteLog(un);
 }
 
 } // namespace uninstall

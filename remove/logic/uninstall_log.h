@@ -26,8 +26,14 @@ std::vector<std::string> Entries(const LineList& un);
 // the group line (a directory entry) before the last entry.
 void RequireCompleteLog(const LineList& un);
 
+// Raises a clear failure for a log that is incomplete (see above), or whose
+// group line names the Start Menu's Programs folder itself or a folder above
+// it: the walk and the script would remove that folder with the group.
+void RequireSafeLog(const LineList& un);
+
 // The Start Menu folder that the script removes at the end: the entry
-// before the last, its first and last characters cut.
+// before the last, its first and last characters cut. Raises as
+// RequireSafeLog does.
 std::string GroupFolder(const LineList& un);
 
 } // namespace uninstall

@@ -5,11 +5,13 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/qt_text.h"
+#include "remove/logic/leftovers.h"
 #include "remove/logic/uninstall.h"
 #include "remove/logic/uninstall_log.h"
 
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -27,6 +29,20 @@ QPixmap BackgroundPicture() {
     painter.fillRect(picture.rect(), sky);
     painter.fillRect(QRect(0, 118, picture.width(), 20), QColor(24, 16, 40));
     return QPixmap::fromImage(picture);
+}
+
+// Asks whether the files and folders that the installation did not put
+// into its directory are to be deleted with it. No keeps them: the
+// directory then goes only when it is empty.
+uninstall::InstallDirRemoval AskAboutLeftovers(QWidget* parent, const std::string& installDir,
+                                               const uninstall::Leftovers& leftovers) {
+    QMessageBox box(QMessageBox::Question, parent->windowTitle(),
+                    win::ToQt(uninstall::LeftoversQuestion(installDir, leftovers)),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? uninstall::InstallDirRemoval::WholeTree
+                                          : uninstall::InstallDirRemoval::OnlyWhenEmpty;
 }
 
 } // namespace
@@ -88,7 +104,12 @@ void TMain::Button1Click() {
     if (win::FileExists(uninstall::kLogName))
         close();
     const std::string installDir = win::RequireCurrentDirectory(255);
-    uninstall::Uninstall(un, batfile, installDir);
+    // An unsafe log is refused before anything is asked.
+    uninstall::RequireSafeLog(un);
+    auto removal = uninstall::InstallDirRemoval::WholeTree;
+    if (const auto leftovers = uninstall::FindLeftovers(un, installDir); !leftovers.empty())
+        removal = AskAboutLeftovers(this, installDir, leftovers);
+    uninstall::Uninstall(un, batfile, installDir, removal);
     close();
 }
 

@@ -55,29 +55,64 @@ TEST_F(BatchScript, ADriveRootNeverHasItsTreeDeleted) {
                               "del c:\\gunin.bat\r\n");
 }
 
+TEST_F(BatchScript, KeepingLeftoversDeletesOnlyTheLogAndAnEmptyFolder) {
+    uninstall::BuildBatchScript(batfile, kInstallDir, kGroupFolder,
+                                uninstall::InstallDirRemoval::OnlyWhenEmpty);
+    EXPECT_EQ(batfile.text(), "@echo off\r\n"
+                              ":here\r\n"
+                              "del \"C:\\PROGRAM FILES\\MY APP\\remove.exe\" >nul\r\n"
+                              "cls\r\n"
+                              "if exist \"C:\\PROGRAM FILES\\MY APP\\remove.exe\" goto here\r\n"
+                              "del \"C:\\PROGRAM FILES\\MY APP\\unin.ini\"\r\n"
+                              "rd \"C:\\PROGRAM FILES\\MY APP\"\r\n"
+                              "rd \"C:\\WINDOWS\\Start Menu\\Programs\\My App\"\r\n"
+                              "del c:\\gunin.bat\r\n");
+}
+
 TEST_F(BatchScript, APathWithADoubleQuoteIsRefusedAndNothingWritten) {
     EXPECT_THROW(uninstall::WriteBatchScript(batfile, "C:\\A\"PP", kGroupFolder), win::Failure);
     EXPECT_THROW(uninstall::WriteBatchScript(batfile, kInstallDir, "C:\\G\" & x"), win::Failure);
     EXPECT_FALSE(fs::exists(ScriptFile()));
 }
 
-TEST_F(BatchScript, StartedScriptRemovesTheInstallationAndItself) {
-    win::InstallSystemPrograms(VANTOREL_BIN_DIR);
-    TempRoot::writeFile(root.driveC() / "PROGRAM FILES" / "MY APP" / "unin.ini", "log");
-    TempRoot::writeFile(root.driveC() / "PROGRAM FILES" / "MY APP" / "remove.exe", "stopped");
-    TempRoot::writeFile(root.driveC() / "PROGRAM FILES" / "beside.txt", "stays");
-    fs::create_directories(root.driveC() / "WINDOWS" / "Start Menu" / "Programs" / "My App");
-    uninstall::WriteBatchScript(batfile, kInstallDir, kGroupFolder);
+class StartedScript : public BatchScript {
+  protected:
+    void SetUp() override {
+        win::InstallSystemPrograms(VANTOREL_BIN_DIR);
+        TempRoot::writeFile(App() / "unin.ini", "log");
+        TempRoot::writeFile(App() / "remove.exe", "stopped");
+        TempRoot::writeFile(root.driveC() / "PROGRAM FILES" / "beside.txt", "stays");
+        fs::create_directories(root.driveC() / "WINDOWS" / "Start Menu" / "Programs" / "My App");
+    }
+    fs::path App() const { return root.driveC() / "PROGRAM FILES" / "MY APP"; }
+    void RunToItsEnd(uninstall::InstallDirRemoval removal) {
+        uninstall::WriteBatchScript(batfile, kInstallDir, kGroupFolder, removal);
+        uninstall::StartBatchScript();
+        const QDeadlineTimer deadline(10000);
+        while (fs::exists(ScriptFile()) && !deadline.hasExpired())
+            QThread::msleep(20);
+        EXPECT_FALSE(fs::exists(ScriptFile()));
+        EXPECT_FALSE(fs::exists(root.driveC() / "WINDOWS" / "Start Menu" / "Programs" / "My App"));
+        EXPECT_TRUE(fs::exists(root.driveC() / "PROGRAM FILES" / "beside.txt"));
+    }
+};
 
-    uninstall::StartBatchScript();
+TEST_F(StartedScript, RemovesTheInstallationAndItself) {
+    RunToItsEnd(uninstall::InstallDirRemoval::WholeTree);
+    EXPECT_FALSE(fs::exists(App()));
+}
 
-    const QDeadlineTimer deadline(10000);
-    while (fs::exists(ScriptFile()) && !deadline.hasExpired())
-        QThread::msleep(20);
-    EXPECT_FALSE(fs::exists(ScriptFile()));
-    EXPECT_FALSE(fs::exists(root.driveC() / "PROGRAM FILES" / "MY APP"));
-    EXPECT_FALSE(fs::exists(root.driveC() / "WINDOWS" / "Start Menu" / "Programs" / "My App"));
-    EXPECT_TRUE(fs::exists(root.driveC() / "PROGRAM FILES" / "beside.txt"));
+TEST_F(StartedScript, KeepingLeftoversKeepsTheUsersFilesAndTheirFolder) {
+    TempRoot::writeFile(App() / "mine" / "letter.txt", "the user's");
+    RunToItsEnd(uninstall::InstallDirRemoval::OnlyWhenEmpty);
+    EXPECT_EQ(TempRoot::readFile(App() / "mine" / "letter.txt"), "the user's");
+    EXPECT_FALSE(fs::exists(App() / "remove.exe"));
+    EXPECT_FALSE(fs::exists(App() / "unin.ini"));
+}
+
+TEST_F(StartedScript, KeepingLeftoversStillRemovesAFolderLeftEmpty) {
+    RunToItsEnd(uninstall::InstallDirRemoval::OnlyWhenEmpty);
+    EXPECT_FALSE(fs::exists(App()));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +105,60 @@ TEST_F(MainForm, UninstallDeletesTheLoggedFilesAndCloses) {
     EXPECT_TRUE(fs::exists(App() / "unin.ini"));
     EXPECT_EQ(Main.batfile.at(5), "deltree /y \"C:\\app\"");
 }
+
+struct LeftoverAnswer {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    std::vector<std::string> scriptEnd; // batfile's lines from line 5 on
+};
+
+void PrintTo(const LeftoverAnswer& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LeftoverQuestion : public MainForm, public ::testing::WithParamInterface<LeftoverAnswer> {};
+
+TEST_P(LeftoverQuestion, AsksBeforeTheScriptIsWritten) {
+    Install();
+    TempRoot::writeFile(App() / "letter.txt", "the user's");
+    TempRoot::writeFile(App() / "old" / "photo.bmp", "the user's");
+    ShowAndActivate();
+
+    QString text, title;
+    WhenModalShows([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_TRUE(box);
+        text = box->text();
+        title = box->windowTitle();
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->button(GetParam().answer)->click();
+    });
+    QTest::mouseClick(Main.Button1, Qt::LeftButton);
+
+    EXPECT_TRUE(WaitUntilHidden());
+    EXPECT_EQ(text, "The folder C:\\app holds 2 files and 1 folder that the installation did not "
+                    "put there.\n\nDelete them too?");
+    EXPECT_EQ(title, "Uninstall");
+    // The walk deletes what the log names either way.
+    EXPECT_FALSE(fs::exists(App() / "PINBALL.EXE"));
+    EXPECT_TRUE(fs::exists(App() / "letter.txt"));
+    ASSERT_EQ(Main.batfile.count(), 5 + GetParam().scriptEnd.size());
+    for (std::size_t i = 0; i < GetParam().scriptEnd.size(); ++i)
+        EXPECT_EQ(Main.batfile.at(5 + i), GetParam().scriptEnd[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainForm, LeftoverQuestion,
+    ::testing::Values(
+        LeftoverAnswer{"YesDeletesTheWholeTree",
+                       QMessageBox::Yes,
+                       {"deltree /y \"C:\\app\"",
+                        "rd \"C:\\WINDOWS\\Start Menu\\Programs\\Skyline\"", "del c:\\gunin.bat"}},
+        LeftoverAnswer{"NoKeepsTheFolderUnlessEmpty",
+                       QMessageBox::No,
+                       {"del \"C:\\app\\unin.ini\"", "rd \"C:\\app\"",
+                        "rd \"C:\\WINDOWS\\Start Menu\\Programs\\Skyline\"", "del c:\\gunin.bat"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainForm, UnwritableScriptShowsTheErrorDeletesNothingAndEnds) {
     Install();

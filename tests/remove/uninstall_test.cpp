@@ -80,6 +80,28 @@ TEST_F(InstallDir, WalkDeletesWhatTheEntriesNameAndPassesOverFailures) {
     }
 }
 
+TEST_F(InstallDir, WalkNeverReachesThroughALinkedFolder) {
+    // A folder of the installation replaced by a link to the user's files.
+    const fs::path elsewhere = root.path() / "elsewhere";
+    TempRoot::writeFile(elsewhere / "save.dat", "the user's");
+    fs::create_directories(elsewhere / "empty");
+    fs::create_directory_symlink(elsewhere, C("app/data"));
+    // And drive Z, which shows the whole host, reached through the same link.
+    root.mapDrive('Z', "/");
+    const std::string throughZ = "Z:" + (C("app/data") / "save.dat").string();
+    TempRoot::writeFile(C("app/own.txt"), "installed");
+    const LineList un({"Title", R"(c:\app\data\save.dat)", throughZ, R"(:c:\app\data\empty\)",
+                       R"(data\save.dat)", R"(c:\app\own.txt)"});
+
+    uninstall::DeleteLoggedEntries(un);
+
+    EXPECT_TRUE(fs::exists(elsewhere / "save.dat"));
+    EXPECT_TRUE(fs::exists(elsewhere / "empty"));
+    EXPECT_TRUE(fs::is_symlink(C("app/data")));
+    // Paths that pass through no link are walked as before.
+    EXPECT_FALSE(fs::exists(C("app/own.txt")));
+}
+
 struct IncompleteLog {
     const char* name;
     LineList un;
@@ -98,30 +120,48 @@ class RefusedUninstall : public InstallDir, public ::testing::WithParamInterface
 TEST_P(RefusedUninstall, SaysWhyAndDeletesNothing) {
     TempRoot::writeFile(C("app/a.txt"), "a");
     fs::create_directories(C("group"));
+    fs::create_directories(C("WINDOWS/Start Menu/Programs")); // empty: rd could take it
     LineList batfile;
     EXPECT_EQ(FailureOf([&] { uninstall::Uninstall(GetParam().un, batfile, "C:\\APP"); }),
               GetParam().message);
     EXPECT_TRUE(fs::exists(C("app/a.txt")));
     EXPECT_TRUE(fs::exists(C("group")));
+    EXPECT_TRUE(fs::exists(C("WINDOWS/Start Menu/Programs")));
     EXPECT_FALSE(fs::exists(C("gunin.bat")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Uninstall, RefusedUninstall,
-    ::testing::Values(IncompleteLog{"Empty", LineList(), kIncomplete},
-                      IncompleteLog{"TitleOnly", LineList({"Title"}), kIncomplete},
-                      IncompleteLog{"OneEntry", LineList({"Title", "c:\\app\\a.txt"}), kIncomplete},
-                      IncompleteLog{"EmptyLinesDoNotCount",
-                                    LineList({"Title", "", "c:\\app\\a.txt", ""}), kIncomplete},
-                      IncompleteLog{"FileLineWhereTheGroupLineBelongs",
-                                    LineList({"Title", "c:\\app\\a.txt", ":c:\\app\\"}),
-                                    "unin.ini is incomplete: the entry before the last is not "
-                                    "the group line"},
-                      IncompleteLog{
-                          "QuoteInTheGroupFolder",
-                          LineList({"Title", "c:\\app\\a.txt", "+c:\\gr\"oup\\", ":c:\\app\\"}),
-                          "The folder c:\\gr\"oup holds a double quote, so it cannot be removed "
-                          "safely"}),
+    ::testing::Values(
+        IncompleteLog{"Empty", LineList(), kIncomplete},
+        IncompleteLog{"TitleOnly", LineList({"Title"}), kIncomplete},
+        IncompleteLog{"OneEntry", LineList({"Title", "c:\\app\\a.txt"}), kIncomplete},
+        IncompleteLog{"EmptyLinesDoNotCount", LineList({"Title", "", "c:\\app\\a.txt", ""}),
+                      kIncomplete},
+        IncompleteLog{"FileLineWhereTheGroupLineBelongs",
+                      LineList({"Title", "c:\\app\\a.txt", ":c:\\app\\"}),
+                      "unin.ini is incomplete: the entry before the last is not "
+                      "the group line"},
+        IncompleteLog{"QuoteInTheGroupFolder",
+                      LineList({"Title", "c:\\app\\a.txt", "+c:\\gr\"oup\\", ":c:\\app\\"}),
+                      "The folder c:\\gr\"oup holds a double quote, so it cannot be removed "
+                      "safely"},
+        IncompleteLog{"GroupLineNamesTheProgramsFolder",
+                      LineList({"Title", "c:\\app\\a.txt",
+                                "+C:\\WINDOWS\\Start Menu\\Programs\\.\\", ":c:\\app\\"}),
+                      "unin.ini is unsafe: its group line names C:\\WINDOWS\\Start "
+                      "Menu\\Programs\\., which is not a folder inside "
+                      "C:\\WINDOWS\\Start Menu\\Programs"},
+        IncompleteLog{"GroupLineClimbsAboveTheProgramsFolder",
+                      LineList({"Title", "c:\\app\\a.txt",
+                                "+c:\\windows\\start menu\\programs\\g\\..\\..\\", ":c:\\app\\"}),
+                      "unin.ini is unsafe: its group line names c:\\windows\\start "
+                      "menu\\programs\\g\\..\\.., which is not a folder inside "
+                      "C:\\WINDOWS\\Start Menu\\Programs"},
+        IncompleteLog{"GroupLineNamesADriveRoot",
+                      LineList({"Title", "c:\\app\\a.txt", "+C:\\\\", ":c:\\app\\"}),
+                      "unin.ini is unsafe: its group line names C:\\, which is not a "
+                      "folder inside C:\\WINDOWS\\Start Menu\\Programs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallDir, UnwritableScriptStopsBeforeAnythingIsDeleted) {
