@@ -51,13 +51,27 @@ bool SameWindowsName(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) { return FoldLetter(x) == FoldLetter(y); });
 }
 
+std::string FoldWindowsName(std::string_view windowsName) {
+    std::string folded(windowsName);
+    for (char& c : folded)
+        c = static_cast<char>(FoldLetter(c));
+    return folded;
+}
+
 fs::path FindEntry(const fs::path& folder, std::string_view windowsName) {
     std::error_code error;
     const fs::path exact = ToHostName(windowsName);
     if (fs::symlink_status(folder / exact, error).type() != fs::file_type::not_found && !error)
         return exact;
+    if (auto indexed = FindInFolderIndex(folder, FoldWindowsName(windowsName)))
+        return std::move(*indexed);
+    return ScanForEntry(folder, windowsName);
+}
+
+fs::path ScanForEntry(const fs::path& folder, std::string_view windowsName) {
     // Of several entries that differ only in case, the first in byte order
     // wins, so the choice does not depend on the directory's own order.
+    std::error_code error;
     fs::path found;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const fs::path name = it->path().filename();
