@@ -326,8 +326,8 @@ void InstallSystemPrograms(const fs::path& programsDir) {
     const auto windows = GetWindowsDirectoryA(4096);
     if (error || !windows)
         return;
-    const std::pair<const char*, const char*> programs[] = {{"progman", "\\PROGMAN.EXE"},
-                                                            {"command", "\\COMMAND.COM"}};
+    const std::pair<const char*, const char*> programs[] = {
+        {"progman", "\\PROGMAN.EXE"}, {"winhelp", "\\WINHELP.EXE"}, {"command", "\\COMMAND.COM"}};
     for (const auto& [standIn, systemName] : programs) {
         const fs::path target = fs::absolute(folder / standIn, error);
         const auto link = ToHostPath(*windows + systemName);

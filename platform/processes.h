@@ -86,8 +86,8 @@ struct ParsedCommandLine {
 // nullopt for a command line without a program name.
 std::optional<ParsedCommandLine> ParseCommandLine(std::string_view commandLine);
 
-// Makes or refreshes C:\WINDOWS\PROGMAN.EXE and C:\WINDOWS\COMMAND.COM as links to
-// the stand-ins `progman` and `command` in programsDir (empty: the folder of
+// Makes or refreshes C:\WINDOWS\PROGMAN.EXE, WINHELP.EXE and COMMAND.COM as links
+// to the stand-ins `progman`, `winhelp` and `command` in programsDir (empty: the folder of
 // the running program). Leaves existing links alone when the stand-ins are
 // not there (a copy of a program in an installation folder, say).
 void InstallSystemPrograms(const std::filesystem::path& programsDir = {});
