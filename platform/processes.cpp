@@ -2,9 +2,15 @@
 
 #include "common/text_order.h"
 #include "platform/ansi.h"
+#include "platform/dosbox.h"
 #include "platform/drives.h"
+#include "platform/program_kind.h"
+#include "platform/root_files.h"
+#include "platform/runners.h"
 #include "platform/unique_fd.h"
+#include "platform/wine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -19,6 +25,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -97,26 +105,12 @@ DWORD WaitUntilIdle(ProcessHandle& process, DWORD milliseconds) {
     }
 }
 
-bool IsHostExecutable(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    char magic[4] = {};
-    in.read(magic, sizeof magic);
-    const auto got = in.gcount();
-    return (got >= 4 && std::memcmp(magic,
-                                    "\x7f"
-                                    "ELF",
-                                    4) == 0) ||
-           (got >= 2 && magic[0] == '#' && magic[1] == '!');
-}
-
-struct HostCommand {
-    std::string program; // host path
-    std::vector<std::string> argv;
-};
-
-// What the host runs for a command line: the program itself, or for a batch
-// file the command interpreter with "/C" and the batch file.
-StartError FindHostCommand(std::string_view commandLine, HostCommand& command) {
+// What the host runs for a command line, by the kind of its program: the
+// program itself, the command interpreter with "/C" and a batch file, or the
+// engine that the runners file names for a DOS or Windows program.
+// workingDirectory is the start's, as a full Windows path.
+StartError FindHostCommand(std::string_view commandLine, const std::string& workingDirectory,
+                           HostCommand& command) {
     const auto parsed = ParseCommandLine(commandLine);
     if (!parsed)
         return StartError::FileNotFound;
@@ -125,7 +119,8 @@ StartError FindHostCommand(std::string_view commandLine, HostCommand& command) {
     if (!program || !fs::is_regular_file(*program, error))
         return StartError::FileNotFound;
 
-    if (CompareText(program->extension().string(), ".bat") == 0) {
+    const ProgramKind kind = GetProgramKind(*program);
+    if (kind == ProgramKind::Batch) {
         const auto windows = GetWindowsDirectoryA(4096);
         const auto interpreter = windows ? ToHostPath(*windows + "\\COMMAND.COM") : std::nullopt;
         if (!interpreter || !fs::is_regular_file(*interpreter, error))
@@ -137,15 +132,47 @@ StartError FindHostCommand(std::string_view commandLine, HostCommand& command) {
             return StartError::FileNotFound;
         command.program = interpreter->string();
         command.argv = {command.program, "/C", AnsiToUtf8(*batch)};
-    } else if (IsHostExecutable(*program)) {
+    } else if (kind == ProgramKind::Host) {
         command.program = program->string();
         command.argv = {command.program};
+    } else if (kind == ProgramKind::Dos || kind == ProgramKind::Windows) {
+        // As on Windows, a program whose subsystem is missing fails to start.
+        const auto engine = FindRunner(kind);
+        const auto full = GetFullPathNameA(parsed->program);
+        if (!engine || !full)
+            return StartError::BadFormat;
+        if (kind == ProgramKind::Windows) {
+            command = WineCommand(*engine, *full, parsed->arguments);
+            return StartError::None;
+        }
+        auto dos = DosBoxCommand(*engine, *full, parsed->argumentText, workingDirectory);
+        if (!dos)
+            return StartError::BadFormat;
+        command = std::move(*dos);
+        return StartError::None;
     } else {
         return StartError::BadFormat;
     }
     for (const std::string& argument : parsed->arguments)
         command.argv.push_back(AnsiToUtf8(argument));
     return StartError::None;
+}
+
+// The starter's environment with the command's variables in place of any of
+// the same name.
+std::vector<std::string> CommandEnvironment(const HostCommand& command) {
+    std::vector<std::string> environment;
+    const auto nameOf = [](std::string_view variable) {
+        return variable.substr(0, variable.find('='));
+    };
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string_view name = nameOf(*variable);
+        if (std::ranges::none_of(command.environment,
+                                 [&](const std::string& own) { return nameOf(own) == name; }))
+            environment.emplace_back(*variable);
+    }
+    environment.insert(environment.end(), command.environment.begin(), command.environment.end());
+    return environment;
 }
 
 bool ReadExactly(int fd, void* buffer, std::size_t size) {
@@ -172,6 +199,11 @@ StartError SpawnDetached(const HostCommand& command, const std::string& director
     for (const std::string& argument : command.argv)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> environmentText = CommandEnvironment(command);
+    std::vector<char*> environment;
+    for (std::string& variable : environmentText)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
 
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -215,7 +247,7 @@ StartError SpawnDetached(const HostCommand& command, const std::string& director
                 ::dup2(devNull, standard);
         }
         if (failure == 0) {
-            ::execv(command.program.c_str(), argv.data());
+            ::execve(command.program.c_str(), argv.data(), environment.data());
             failure = errno;
         }
         (void)!::write(report, &failure, sizeof failure);
@@ -235,17 +267,20 @@ StartError SpawnDetached(const HostCommand& command, const std::string& director
 
 StartError Start(std::string_view commandLine, std::string_view currentDirectory,
                  std::unique_ptr<ProcessHandle>& started) {
-    HostCommand command;
-    if (const StartError error = FindHostCommand(commandLine, command); error != StartError::None)
-        return error;
     std::string directory;
+    const auto working =
+        currentDirectory.empty() ? GetCurrentDirectoryA(4096) : GetFullPathNameA(currentDirectory);
     if (!currentDirectory.empty()) {
-        const auto host = ToHostPath(currentDirectory);
+        const auto host = working ? ToHostPath(*working) : std::nullopt;
         std::error_code error;
         if (!host || !fs::is_directory(*host, error))
             return StartError::BadDirectory;
         directory = host->string();
     }
+    HostCommand command;
+    if (const StartError error = FindHostCommand(commandLine, working.value_or(""), command);
+        error != StartError::None)
+        return error;
     pid_t pid = 0;
     if (const StartError error = SpawnDetached(command, directory, pid); error != StartError::None)
         return error;
@@ -333,14 +368,7 @@ void InstallSystemPrograms(const fs::path& programsDir) {
         const auto link = ToHostPath(*windows + systemName);
         if (error || !link || !fs::is_regular_file(target, error))
             continue;
-        if (fs::is_symlink(*link, error) && fs::read_symlink(*link, error) == target)
-            continue;
-        // A new link renamed over the old one: never a moment without one.
-        const fs::path fresh = link->string() + ".new";
-        fs::remove(fresh, error);
-        fs::create_symlink(target, fresh, error);
-        if (!error)
-            fs::rename(fresh, *link, error);
+        ReplaceLink(*link, target);
     }
 }
 

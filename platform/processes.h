@@ -4,9 +4,13 @@
 //
 // A command line names its program as Windows finds it: a quoted first token,
 // or else the text up to each blank in turn until one names an existing file
-// (".exe" tried when the name has no extension). A host executable (ELF, or a
-// script starting with "#!") runs on the host; a ".bat" file runs in the
-// command interpreter, C:\WINDOWS\COMMAND.COM; anything else fails to start.
+// (".exe" tried when the name has no extension). Where it runs depends on its
+// kind (program_kind.h): a host executable runs on the host; a ".bat" file in
+// the command interpreter, C:\WINDOWS\COMMAND.COM; a DOS program in DOSBox
+// (dosbox.h) and a Windows program in Wine (wine.h), the engines that the
+// root's `runners` file names (runners.h). Anything else, or a program whose
+// engine is missing, fails to start. For a program in an engine, the process
+// and its handles are the engine's.
 
 #include "platform/win_types.h"
 

@@ -4,6 +4,7 @@
 #include "platform/drives.h"
 #include "platform/processes.h"
 #include "tests/processes/process_status.h"
+#include "tests/processes/started_process.h"
 #include "tests/processes/test_programs.h"
 #include "tests/processes/wait_until.h"
 #include "tests/support/temp_root.h"
@@ -18,33 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Ends a started program when the test ends, whatever happened.
-class StartedProcess {
-  public:
-    explicit StartedProcess(const win::PROCESS_INFORMATION& info) : info_(info) {}
-    ~StartedProcess() {
-        if (info_.dwProcessId != 0)
-            ::kill(static_cast<pid_t>(info_.dwProcessId), SIGKILL);
-        win::CloseHandle(info_.hThread);
-        win::CloseHandle(info_.hProcess);
-    }
-    pid_t pid() const { return static_cast<pid_t>(info_.dwProcessId); }
-    win::HANDLE process() const { return info_.hProcess; }
-
-  private:
-    win::PROCESS_INFORMATION info_;
-};
-
-bool Start(std::string_view commandLine, std::string_view directory,
-           win::PROCESS_INFORMATION& info) {
-    win::STARTUPINFOA startup;
-    startup.cb = 68;
-    startup.dwFlags = win::STARTF_USESHOWWINDOW;
-    startup.wShowWindow = win::SW_SHOWNORMAL;
-    return win::CreateProcessA(nullptr, commandLine, nullptr, nullptr, false,
-                               win::CREATE_SEPARATE_WOW_VDM, nullptr, directory, startup, info);
-}
 
 struct DirectoryCase {
     const char* name;
@@ -105,9 +79,7 @@ TEST_P(FailingStartTest, StartFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, FailingStartTest,
-    ::testing::Values(FailingCase{"Missing", nullptr},
-                      FailingCase{"WindowsProgram", "MZ\x90\x00 not for this host"},
-                      FailingCase{"TextFile", "just text\n"},
+    ::testing::Values(FailingCase{"Missing", nullptr}, FailingCase{"TextFile", "just text\n"},
                       // The exec itself fails: the failure must come back.
                       FailingCase{"MissingInterpreter", "#!/nonexistent/interpreter\n"}),
     [](const auto& info) { return std::string(info.param.name); });

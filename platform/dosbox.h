@@ -1,0 +1,38 @@
+#pragma once
+// DOS programs run in DOSBox. Every drive of the stand-in that DOSBox can
+// take is mounted on its host directory, so the program sees the same paths
+// as Windows programs do (C:\GAMES\...). DOSBox keeps Z: for its own
+// commands, so the stand-in's drive Z is not seen in DOS, and a program or
+// working directory there cannot be started.
+//
+// DOS sees 8.3 names. A longer host name appears as DOSBox shows it: the
+// first six letters without blanks, "~" and a number counted in the order in
+// which the host lists the folder ("Program Files" is PROGRA~1 when it is
+// the first such name listed), then at most three letters of extension.
+//
+// DOSBox's settings are the root's dosbox/dosbox.conf, written on first use,
+// so nothing goes into the user's home.
+
+#include "platform/runners.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace win {
+
+// The 8.3 path under which DOS sees an existing file or directory, given by
+// its full Windows path, or nullopt when DOS cannot see it.
+std::optional<std::string> DosPath(std::string_view fullWindowsPath);
+
+// What the host runs to start a DOS program (full Windows path) with the
+// argument text as written, in a working directory (full Windows path), on
+// the engine given; nullopt when DOS cannot see the program or directory, or
+// when the arguments hold a character the DOS shell would take as its own
+// (a redirection or a pipe).
+std::optional<HostCommand> DosBoxCommand(const std::filesystem::path& engine,
+                                         const std::string& program, std::string_view argumentText,
+                                         const std::string& workingDirectory);
+
+} // namespace win

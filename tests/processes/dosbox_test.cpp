@@ -1,0 +1,75 @@
+// Real starts of HELLO.COM, our own small DOS program, in DOSBox run
+// headless: the file it writes lands where its DOS path says, on the host.
+
+#include "platform/drives.h"
+#include "platform/processes.h"
+#include "platform/runners.h"
+#include "tests/processes/process_status.h"
+#include "tests/processes/started_process.h"
+#include "tests/processes/wait_until.h"
+#include "tests/support/temp_root.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kHello = fs::path(VANTOREL_HELLO_DIR) / "HELLO.COM";
+
+struct DosCase {
+    const char* name;
+    const char* programFolder; // under drive C's host directory
+    const char* directory;     // the start's working directory
+    const char* outputFolder;  // where HELLO.TXT is expected, under the root
+};
+
+class DosBoxTest : public RootTest, public ::testing::WithParamInterface<DosCase> {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(kHello))
+            GTEST_SKIP() << "HELLO.COM was not built (nasm is missing)";
+        if (!win::FindRunner(win::ProgramKind::Dos))
+            GTEST_SKIP() << "DOSBox is not installed";
+        // No window and no sound.
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+};
+
+TEST_P(DosBoxTest, FileLandsWhereItsDosPathSays) {
+    const DosCase& c = GetParam();
+    // Long names beside each other, listed by the host in its own order.
+    for (const char* folder : {"Long Folder One", "Long Folder Two", "longfolder.three"})
+        fs::create_directories(root.driveC() / folder);
+    fs::create_directories(root.path() / "disk d/SAVES");
+    root.mapDrive('D', root.path() / "disk d");
+    const fs::path program = root.driveC() / c.programFolder / "HELLO.COM";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(kHello, program);
+
+    const std::string commandLine = *win::ToWindowsPath(program) + " one  \"two three\" 50% %PATH%";
+    win::PROCESS_INFORMATION info;
+    ASSERT_TRUE(Start(commandLine, c.directory, info));
+    StartedProcess process(info);
+    // DOSBox ends with the program.
+    ASSERT_TRUE(WaitUntil([&] { return !IsRunning(process.pid()); }));
+    const fs::path written = root.path() / c.outputFolder / "HELLO.TXT";
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_EQ(TempRoot::readFile(written), "Hello from DOS\r\n one  \"two three\" 50% %PATH%\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, DosBoxTest,
+    ::testing::Values(
+        DosCase{"InTheProgramsFolder", "GAMES/HELLO", R"(C:\GAMES\HELLO\)", "drive_c/GAMES/HELLO"},
+        DosCase{"OnAnotherDrive", "GAMES/HELLO", R"(d:\saves)", "disk d/SAVES"},
+        DosCase{"InDriveRoot", "HELLO", R"(C:\)", "drive_c"},
+        DosCase{"InLongFolders", "Long Folder Two/Program Folder",
+                R"(C:\Long Folder Two\Program Folder)", "drive_c/Long Folder Two/Program Folder"},
+        DosCase{"InLongFolderWithExtension", "longfolder.three", R"(C:\longfolder.three)",
+                "drive_c/longfolder.three"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,186 @@
+// Starts of DOS and Windows programs through the engines that the runners
+// file names, with stand-in engines that record what they were given; the
+// real engines have tests of their own.
+
+#include "platform/drives.h"
+#include "platform/processes.h"
+#include "platform/runners.h"
+#include "tests/processes/started_process.h"
+#include "tests/processes/test_programs.h"
+#include "tests/processes/wait_until.h"
+#include "tests/support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDosProgram = "\xb4\x4c\xcd\x21"; // mov ah,4Ch; int 21h
+const std::string kWindowsProgram = [] {
+    std::string bytes(0x100, '\0');
+    bytes.replace(0, 2, "MZ");
+    bytes[0x3C] = static_cast<char>(0x80);
+    bytes.replace(0x80, 4, std::string("PE\0\0", 4));
+    return bytes;
+}();
+
+// Writes an engine program into the root and names it in the runners file.
+class EngineTest : public RootTest {
+  protected:
+    fs::path engineFolder() const { return root.path() / "engines"; }
+    void useEngines(std::string_view engineText) {
+        WriteProgram(engineFolder() / "engine", engineText);
+        const std::string engine = (engineFolder() / "engine").string();
+        TempRoot::writeFile(root.path() / "runners",
+                            "DOS=" + engine + "\r\nWINDOWS=" + engine + "\r\n");
+    }
+};
+
+TEST_F(RootTest, RunnersFileIsWrittenWithTheDefaultsOnFirstUse) {
+    ASSERT_FALSE(fs::exists(root.path() / "runners"));
+    win::FindRunner(win::ProgramKind::Dos);
+    EXPECT_EQ(TempRoot::readFile(root.path() / "runners"), "DOS=dosbox\r\nWINDOWS=wine\r\n");
+    // A user's own file is left as it is.
+    TempRoot::writeFile(root.path() / "runners", "dos=/opt/other/dosbox-x\r\n");
+    EXPECT_EQ(win::FindRunner(win::ProgramKind::Windows), std::nullopt);
+    EXPECT_EQ(TempRoot::readFile(root.path() / "runners"), "dos=/opt/other/dosbox-x\r\n");
+}
+
+TEST_F(EngineTest, RelativeEnginePathIsTakenFromTheRoot) {
+    WriteProgram(engineFolder() / "engine", "#!/bin/sh\n");
+    TempRoot::writeFile(root.path() / "runners", "DOS=engines/engine\r\n");
+    EXPECT_EQ(win::FindRunner(win::ProgramKind::Dos), root.path() / "engines/engine");
+    EXPECT_EQ(win::FindRunner(win::ProgramKind::Host), std::nullopt);
+}
+
+struct MissingEngineCase {
+    const char* name;
+    const char* program; // under C:\APPS
+    const char* runners;
+};
+
+class MissingEngineTest : public RootTest,
+                          public ::testing::WithParamInterface<MissingEngineCase> {};
+
+TEST_P(MissingEngineTest, StartFailsAsAnyFailedStart) {
+    const MissingEngineCase& c = GetParam();
+    const std::string bytes =
+        std::string_view(c.program).ends_with(".COM") ? kDosProgram : kWindowsProgram;
+    TempRoot::writeFile(root.driveC() / "APPS" / c.program, bytes);
+    TempRoot::writeFile(root.path() / "runners", c.runners);
+    const std::string commandLine = std::string("C:\\APPS\\") + c.program + " x";
+    win::PROCESS_INFORMATION info;
+    EXPECT_FALSE(Start(commandLine, R"(C:\APPS)", info));
+    StartedProcess process(info);
+    EXPECT_EQ(info.hProcess, nullptr);
+    EXPECT_EQ(info.dwProcessId, 0u);
+    EXPECT_EQ(win::WinExec(commandLine, win::SW_SHOWNORMAL), 11u); // ERROR_BAD_FORMAT
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, MissingEngineTest,
+    ::testing::Values(MissingEngineCase{"DosEngineNotThere", "HELLO.COM",
+                                        "DOS=/nonexistent/dosbox\r\n"},
+                      MissingEngineCase{"DosKindNotListed", "HELLO.COM", "WINDOWS=/bin/true\r\n"},
+                      MissingEngineCase{"WindowsEngineNotInPath", "APP.EXE",
+                                        "WINDOWS=surely-no-such-engine-here\r\n"},
+                      MissingEngineCase{"WindowsEngineEmpty", "APP.EXE", "WINDOWS=\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, DosProgramRunsInItsEngineOnTheStandInsDrives) {
+    useEngines(kRecorder);
+    const fs::path drive_d = root.path() / "disk d";
+    fs::create_directories(drive_d);
+    root.mapDrive('D', drive_d);
+    TempRoot::writeFile(root.driveC() / "GAMES/Hello/hello.com", kDosProgram);
+    win::PROCESS_INFORMATION info;
+    ASSERT_TRUE(Start(R"(c:\games\hello\HELLO.COM a "b c"  50% %PATH%)", R"(C:\Games)", info));
+    StartedProcess process(info);
+    const auto recorded = WaitForFile(engineFolder() / "out.txt");
+    ASSERT_TRUE(recorded.has_value());
+    const std::string driveC = fs::canonical(root.driveC()).string();
+    // Z:, DOSBox's own drive, is not mounted; "%" is doubled for the DOS
+    // shell, which reads the line as a batch line.
+    EXPECT_EQ(*recorded,
+              Lines({driveC + "/GAMES", "-conf", (root.path() / "dosbox/dosbox.conf").string(),
+                     "-c", "mount C \"" + driveC + "\"", "-c",
+                     "mount D \"" + fs::canonical(drive_d).string() + "\"", "-c", "C:", "-c",
+                     R"(cd \GAMES)", "-c", R"(C:\GAMES\HELLO\HELLO.COM a "b c"  50%% %%PATH%%)",
+                     "-c", "exit"}));
+    EXPECT_TRUE(fs::is_regular_file(root.path() / "dosbox/dosbox.conf"));
+}
+
+struct RefusedDosCase {
+    const char* name;
+    const char* commandLine;
+    const char* directory;
+};
+
+class RefusedDosStartTest : public EngineTest,
+                            public ::testing::WithParamInterface<RefusedDosCase> {};
+
+TEST_P(RefusedDosStartTest, StartFails) {
+    const RefusedDosCase& c = GetParam();
+    useEngines(kRecorder);
+    TempRoot::writeFile(root.driveC() / "GAMES/HELLO.COM", kDosProgram);
+    TempRoot::writeFile(root.path() / "HERE.COM", kDosProgram);
+    std::string commandLine = c.commandLine;
+    if (const std::size_t at = commandLine.find("$Z"); at != std::string::npos)
+        commandLine.replace(at, 2, *win::ToWindowsPath(root.path()) + "\\");
+    win::PROCESS_INFORMATION info;
+    EXPECT_FALSE(Start(commandLine, c.directory, info));
+    StartedProcess process(info);
+    EXPECT_EQ(info.hProcess, nullptr);
+}
+
+// $Z stands for the root's folder as drive Z shows it.
+INSTANTIATE_TEST_SUITE_P(
+    Starts, RefusedDosStartTest,
+    ::testing::Values(
+        RefusedDosCase{"ProgramOnDosBoxsOwnDrive", R"($ZHERE.COM)", R"(C:\GAMES)"},
+        // The caller's current directory, the root, is on drive Z.
+        RefusedDosCase{"WorkingDirectoryOnDosBoxsOwnDrive", R"(C:\GAMES\HELLO.COM)", ""},
+        RefusedDosCase{"Redirection", R"(C:\GAMES\HELLO.COM > C:\OUT.TXT)", R"(C:\GAMES)"},
+        RefusedDosCase{"Pipe", R"(C:\GAMES\HELLO.COM | MORE)", R"(C:\GAMES)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, WindowsProgramRunsInItsEngineWithThePrefix) {
+    useEngines("#!/bin/sh\n"
+               "out=\"$(dirname \"$0\")/out.txt\"\n"
+               "{ pwd -P; printf '%s\\n' \"$WINEPREFIX\" \"$@\"; } > \"$out.tmp\"\n"
+               "mv \"$out.tmp\" \"$out\"\n");
+    TempRoot::writeFile(root.driveC() / "Apps/App.exe", kWindowsProgram);
+    fs::create_directories(root.driveC() / "Work");
+    win::PROCESS_INFORMATION info;
+    ASSERT_TRUE(Start(R"(c:\apps\app "a b" c\d)", R"(C:\work)", info));
+    StartedProcess process(info);
+    const auto recorded = WaitForFile(engineFolder() / "out.txt");
+    ASSERT_TRUE(recorded.has_value());
+    EXPECT_EQ(*recorded,
+              Lines({fs::canonical(root.driveC() / "Work").string(),
+                     (root.path() / "wine").string(), R"(c:\apps\app.exe)", "a b", R"(c\d)"}));
+    EXPECT_EQ(fs::read_symlink(root.path() / "wine/dosdevices/c:"), fs::canonical(root.driveC()));
+}
+
+TEST_F(EngineTest, WaitForInputIdleWaitsForTheEngine) {
+    useEngines("#!/bin/sh\n"
+               "[ \"$1\" = -conf ] && exec sleep 60\n"
+               "while :; do :; done\n");
+    TempRoot::writeFile(root.driveC() / "DOS.COM", kDosProgram);
+    TempRoot::writeFile(root.driveC() / "WIN.EXE", kWindowsProgram);
+    win::PROCESS_INFORMATION waiting;
+    ASSERT_TRUE(Start(R"(C:\DOS.COM)", R"(C:\)", waiting));
+    StartedProcess waitingProcess(waiting);
+    EXPECT_EQ(win::WaitForInputIdle(waitingProcess.process(), win::INFINITE), 0u);
+    EXPECT_NE(TempRoot::readFile("/proc/" + std::to_string(waitingProcess.pid()) + "/cmdline")
+                  .find("sleep"),
+              std::string::npos);
+
+    win::PROCESS_INFORMATION busy;
+    ASSERT_TRUE(Start(R"(C:\WIN.EXE)", R"(C:\)", busy));
+    StartedProcess busyProcess(busy);
+    EXPECT_EQ(win::WaitForInputIdle(busyProcess.process(), 300), win::WAIT_TIMEOUT);
+}
+
+} // namespace
