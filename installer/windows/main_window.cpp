@@ -1,6 +1,7 @@
 #include "installer/windows/main_window.h"
 
 #include "installer/logic/browse.h"
+#include "installer/logic/item_names_check.h"
 #include "installer/logic/setup_script.h"
 #include "installer/windows/about_box.h"
 #include "installer/windows/artwork.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -72,6 +74,14 @@ QPushButton* PushButton(const char* text, int left, QWidget* parent) {
     // The window has no default button: Enter in a field presses nothing.
     button->setAutoDefault(false);
     return button;
+}
+
+// A message about the typed Start Menu folder, titled as the window that
+// asks for one.
+void ShowSetupMessage(QWidget* parent, const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, "Setup Message", win::ToQt(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace
@@ -179,7 +189,13 @@ void Tmain::Button2Click() {
         efolder_->ShowModal();
         return;
     }
+    // Program Manager and the uninstall log must mean the same names.
+    if (const std::string message = StartMenuFolderMessage(folder); !message.empty()) {
+        ShowSetupMessage(this, message);
+        return;
+    }
     RequireCompleteScript(ini);
+    RequireUsableTitle(ini);
     ReplaceStartMenuFolder(ini, std::move(folder));
     hide();
     copyfiles_->ShowModal();

@@ -4,6 +4,7 @@
 #include "platform/ansi.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/item_names.h"
 #include "platform/processes.h"
 #include "platform/shell_links.h"
 
@@ -33,6 +34,11 @@ std::string Parameter(const std::vector<std::string>& parameters, std::size_t in
     return index < parameters.size() ? Unquoted(parameters[index]) : std::string();
 }
 
+// A group or item name parameter made usable; empty when none is left.
+std::string NameParameter(const std::vector<std::string>& parameters, std::size_t index) {
+    return win::UsableItemName(Parameter(parameters, index));
+}
+
 // The text before the last backslash: a program's folder, with a drive
 // root keeping its backslash.
 std::string FolderOf(std::string_view path) {
@@ -59,29 +65,28 @@ std::string ProgramsFolder() {
     return win::RequireWindowsDirectory() + "\\Start Menu\\Programs";
 }
 
-std::string FileName(std::string_view name) {
-    std::string file(name);
-    for (char& c : file)
-        if (static_cast<unsigned char>(c) < 32 ||
-            std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
-            c = '_';
-    if (file.find_first_not_of('.') == std::string::npos)
-        std::fill(file.begin(), file.end(), '_');
-    return file;
-}
-
 std::string ProgramGroups::GroupFolder(std::string_view group) const {
-    return ProgramsFolder() + "\\" + FileName(group);
+    return ProgramsFolder() + "\\" + std::string(group);
 }
 
 std::string ProgramGroups::ItemFile(std::string_view item) const {
-    return GroupFolder(current_) + "\\" + FileName(item) + std::string(kLinkExtension);
+    return GroupFolder(current_) + "\\" + std::string(item) + std::string(kLinkExtension);
 }
 
 void ProgramGroups::RunTransaction(std::string_view text) {
+    struct Finish {
+        ProgramGroups& groups;
+        ~Finish() { groups.FinishReplacements(); }
+    } finish{*this};
     for (const Command& command : ParseCommands(text).commands)
         if (!Execute(command))
             return;
+}
+
+void ProgramGroups::FinishReplacements() {
+    for (const std::string& file : replaced_)
+        win::DeleteFileA(file);
+    replaced_.clear();
 }
 
 bool ProgramGroups::Execute(const Command& command) {
@@ -100,7 +105,7 @@ bool ProgramGroups::Execute(const Command& command) {
 }
 
 bool ProgramGroups::CreateGroup(const std::vector<std::string>& parameters) {
-    const std::string name = Parameter(parameters, 0);
+    const std::string name = NameParameter(parameters, 0);
     if (name.empty())
         return false;
     const std::string folder = GroupFolder(name);
@@ -111,18 +116,18 @@ bool ProgramGroups::CreateGroup(const std::vector<std::string>& parameters) {
         if (!win::CreateDirectoryA(folder))
             return false;
     }
-    current_ = FileName(name);
+    current_ = name;
     return true;
 }
 
 bool ProgramGroups::ShowGroup(const std::vector<std::string>& parameters) {
-    const std::string name = Parameter(parameters, 0);
+    const std::string name = NameParameter(parameters, 0);
     // A show command alone ("ShowGroup(1)") shows the current group.
     if (parameters.size() == 1 && IsNumber(name))
         return !current_.empty();
     if (name.empty() || !win::DirectoryExists(GroupFolder(name)))
         return false;
-    current_ = FileName(name);
+    current_ = name;
     return true;
 }
 
@@ -133,9 +138,11 @@ bool ProgramGroups::AddItem(const std::vector<std::string>& parameters) {
     const auto parsed = win::ParseCommandLine(parameters.empty() ? "" : parameters[0]);
     if (current_.empty() || !parsed)
         return false;
-    std::string name = Parameter(parameters, 1);
+    std::string name = NameParameter(parameters, 1);
     if (name.empty())
-        name = BaseNameWithoutExtension(parsed->program);
+        name = win::UsableItemName(BaseNameWithoutExtension(parsed->program));
+    if (name.empty())
+        return false;
     win::ShellLink link;
     link.targetPath = parsed->program;
     link.arguments = parsed->argumentText;
@@ -143,25 +150,29 @@ bool ProgramGroups::AddItem(const std::vector<std::string>& parameters) {
     if (link.workingDirectory.empty())
         link.workingDirectory = FolderOf(parsed->program);
     link.description = name;
-    return win::WriteShellLink(ItemFile(name), link);
+    const std::string file = ItemFile(name);
+    if (!win::WriteShellLink(file, link))
+        return false;
+    replaced_.erase(file); // the new shortcut has taken the old one's place
+    return true;
 }
 
 bool ProgramGroups::ReplaceItem(const std::vector<std::string>& parameters) {
-    const std::string name = Parameter(parameters, 0);
+    const std::string name = NameParameter(parameters, 0);
     if (current_.empty() || name.empty())
         return false;
     // Nothing to replace is fine: the next AddItem simply adds the item.
-    win::DeleteFileA(ItemFile(name));
+    replaced_.insert(ItemFile(name));
     return true;
 }
 
 bool ProgramGroups::DeleteItem(const std::vector<std::string>& parameters) {
-    const std::string name = Parameter(parameters, 0);
+    const std::string name = NameParameter(parameters, 0);
     return !current_.empty() && !name.empty() && win::DeleteFileA(ItemFile(name));
 }
 
 bool ProgramGroups::DeleteGroup(const std::vector<std::string>& parameters) {
-    const std::string name = Parameter(parameters, 0);
+    const std::string name = NameParameter(parameters, 0);
     if (name.empty())
         return false;
     const auto folder = win::ToHostPath(GroupFolder(name));
@@ -169,7 +180,7 @@ bool ProgramGroups::DeleteGroup(const std::vector<std::string>& parameters) {
     if (!folder || !fs::is_directory(*folder, error))
         return false;
     fs::remove_all(*folder, error);
-    if (SameText(current_, FileName(name)))
+    if (SameText(current_, name))
         current_.clear();
     return !error;
 }

@@ -5,7 +5,10 @@
 
 #include "platform/progman/progman_commands.h"
 
+#include "common/text_order.h"
+
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +18,6 @@ namespace progman {
 // The folder that holds the groups.
 std::string ProgramsFolder();
 
-// A group or item name as a file name: the characters Windows forbids in
-// names become '_', and so does a name made only of dots, which would name
-// a folder above the group instead.
-std::string FileName(std::string_view name);
-
 class ProgramGroups {
   public:
     // Carries out the commands of one transaction in order. Processing ends
@@ -27,22 +25,29 @@ class ProgramGroups {
     // the commands before it stay done.
     void RunTransaction(std::string_view text);
 
-    // One command; false when it is unknown or fails.
-    bool Execute(const Command& command);
-
     const std::string& currentGroup() const { return current_; }
 
   private:
+    // One command; false when it is unknown or fails.
+    bool Execute(const Command& command);
+    // Deletes the old shortcuts of the items whose ReplaceItem no AddItem
+    // of the transaction followed.
+    void FinishReplacements();
     bool CreateGroup(const std::vector<std::string>& parameters);
     bool ShowGroup(const std::vector<std::string>& parameters);
     bool AddItem(const std::vector<std::string>& parameters);
     bool ReplaceItem(const std::vector<std::string>& parameters);
     bool DeleteItem(const std::vector<std::string>& parameters);
     bool DeleteGroup(const std::vector<std::string>& parameters);
+    // Both take a usable name (platform/item_names.h).
     std::string GroupFolder(std::string_view group) const;
     std::string ItemFile(std::string_view item) const;
 
     std::string current_; // the current group's folder name; empty: none
+    // The shortcut files that ReplaceItem gave up in this transaction. Each
+    // stays on disk until the AddItem that replaces it has written the new
+    // one over it, so that a crash in between never loses the item.
+    std::set<std::string, bool (*)(std::string_view, std::string_view)> replaced_{TextLess};
 };
 
 struct GroupListing {

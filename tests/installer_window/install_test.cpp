@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace fs = std::filesystem;
+
 namespace {
 
 class Install : public InstallerWindowTest {
@@ -59,7 +61,7 @@ TEST_F(Install, EmptyFolderShowsTheSetupMessageAndChangesNothing) {
 
 TEST_F(Install, TypedFolderReplacesLine1UnchangedAndShowsTheCopyWindow) {
     Tmain& main = windows->main;
-    TypeInto(main.smenu->lineEdit(), "  My Games  ");
+    TypeInto(main.smenu->lineEdit(), "My Games");
 
     // The copy window runs the install on its activation; whatever it asks
     // is answered, and the window is closed once it is waiting for Done.
@@ -88,7 +90,7 @@ TEST_F(Install, TypedFolderReplacesLine1UnchangedAndShowsTheCopyWindow) {
     EXPECT_TRUE(copyWindowShown);
     EXPECT_TRUE(mainHiddenMeanwhile);
     std::vector<std::string> expected = SampleScript();
-    expected[1] = "  My Games  ";
+    expected[1] = "My Games";
     EXPECT_EQ(main.ini.lines(), expected);
     EXPECT_TRUE(main.Button2->isHidden());
     EXPECT_FALSE(main.isVisible());
@@ -147,6 +149,76 @@ TEST_F(Install, EditsSurviveTheAboutBox) {
     EXPECT_EQ(Text(main.d->text()), "c:\\games\\Sky");
     EXPECT_EQ(Text(main.smenu->currentText()), "Pinball");
     EXPECT_EQ(main.ini.lines(), SampleScript());
+}
+
+struct RefusedFolder {
+    const char* name;
+    const char* typed;
+    const char* message;
+};
+
+void PrintTo(const RefusedFolder& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnusableFolder : public Install, public ::testing::WithParamInterface<RefusedFolder> {};
+
+TEST_P(UnusableFolder, IsRefusedWithASetupMessageAndNothingInstalled) {
+    Tmain& main = windows->main;
+    TypeInto(main.smenu->lineEdit(), GetParam().typed);
+    QString title, text;
+    WhenModalShows([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_TRUE(box);
+        title = box->windowTitle();
+        text = box->text();
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        AcceptMessageBox(box);
+    });
+    QTest::mouseClick(main.Button2, Qt::LeftButton);
+
+    EXPECT_EQ(title, "Setup Message");
+    EXPECT_EQ(text, GetParam().message);
+    EXPECT_EQ(main.ini.lines(), SampleScript());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(main.Button2->isHidden());
+    EXPECT_FALSE(windows->copyfiles.isVisible());
+    EXPECT_FALSE(fs::exists(Host(R"(c:\program files\Skyline)")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Install, UnusableFolder,
+    ::testing::Values(
+        RefusedFolder{"Backslash", "Games\\Sub",
+                      "Please enter another Start Menu Folder: \"Games\\Sub\" holds one of the "
+                      "characters \\ / : * ? \" < > | or a control character."},
+        RefusedFolder{"BlanksAround", "  My Games  ",
+                      "Please enter another Start Menu Folder: \"  My Games  \" has blanks at its "
+                      "start or end."},
+        RefusedFolder{"BlanksOnly", "   ",
+                      "Please enter another Start Menu Folder: \"   \" is made of blanks only."},
+        RefusedFolder{"DotDot", "..",
+                      "Please enter another Start Menu Folder: \"..\" is made of dots only."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class TitleCheck : public InstallerWindowTest {};
+
+TEST_F(TitleCheck, UnusableTitleIsReportedWithItsScriptLineAndNothingInstalled) {
+    std::vector<std::string> script = SampleScript();
+    script[2] = "Sky/line Pinball";
+    PutMedia(script);
+    ASSERT_TRUE(Start().isEmpty());
+    Tmain& main = windows->main;
+
+    ErrorBoxes errors;
+    QTest::mouseClick(main.Button2, Qt::LeftButton);
+    EXPECT_EQ(errors.texts(),
+              QStringList{"Line 2 of setup.ini, the title \"Sky/line Pinball\" that names the "
+                          "Program Manager items, holds one of the characters \\ / : * ? \" < > "
+                          "| or a control character."});
+    EXPECT_EQ(main.ini.lines(), script);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(windows->copyfiles.isVisible());
 }
 
 class ShortScript : public InstallerWindowTest {};

@@ -201,12 +201,52 @@ INSTANTIATE_TEST_SUITE_P(
                         {{R"(a_b_c\what__)", R"(c:\x.exe)", "", R"(c:\)"}},
                         {"a_b_c"}, // ".." named the Start Menu itself
                         {"__"}},
+        TransactionCase{"NamesMadeUsable",
+                        {R"([CreateGroup(Games\Sub)][AddItem(c:\x.exe,"  Go  ")])",
+                         R"([CreateGroup("  Spaced  ")])"},
+                        {{R"(Games_Sub\Go)", R"(c:\x.exe)", "", R"(c:\)"}},
+                        {"Spaced"},
+                        {"Games", "Games_Sub/  Go  .lnk", "  Spaced  "}},
+        TransactionCase{"NameOfBlanksOnlyEndsTheTransaction",
+                        {R"([CreateGroup("   ")][CreateGroup(After)])"},
+                        {},
+                        {},
+                        {"   ", "After"}},
+        TransactionCase{"ReplaceItemWithoutAddItemDeletesAtTheEnd",
+                        {R"([CreateGroup(A)][AddItem(c:\a.exe,Gone)][AddItem(c:\b.exe,Kept)])",
+                         "[ShowGroup(A,1)][ReplaceItem(Gone)][ReplaceItem(Kept)]"
+                         R"([AddItem(c:\new.exe,kept)][Bogus])"},
+                        {{R"(A\Kept)", R"(c:\new.exe)", "", R"(c:\)"}},
+                        {},
+                        {"A/Gone.lnk"}},
         TransactionCase{"NamesWithoutRegardToCase",
                         {R"([creategroup(Mixed)][SHOWGROUP(mixed,1)][additem(c:\m.exe,m)])"},
                         {{R"(Mixed\m)", R"(c:\m.exe)", "", R"(c:\)"}},
                         {},
                         {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgmanProcessTest, KilledBetweenReplaceItemAndAddItemKeepsTheItem) {
+    Open();
+    Send({R"([CreateGroup(A)][AddItem("c:\old\p.exe",Item)])"});
+    Sync();
+    // One transaction: the replace, a long run of other items, then the
+    // item's new shortcut. The server is killed while it adds the others.
+    std::vector<std::string> lines = {"[ShowGroup(A,1)]", "[ReplaceItem(Item)]"};
+    constexpr int kOthers = 5000;
+    for (int i = 0; i < kOthers; ++i)
+        lines.push_back(R"([AddItem(c:\f.exe,Other )" + std::to_string(i) + ")]");
+    lines.push_back(R"([AddItem("c:\new\p.exe",Item)])");
+    Send(lines);
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(programs / "A/Other 0.lnk"); }));
+    const pid_t pid = ServerPid();
+    ::kill(pid, SIGKILL);
+    ASSERT_TRUE(WaitUntil([&] { return !IsRunning(pid); }));
+    ASSERT_FALSE(fs::exists(programs / ("A/Other " + std::to_string(kOthers - 1) + ".lnk")))
+        << "the server finished before it was killed";
+
+    EXPECT_EQ(Link(R"(A\Item)").targetPath, R"(c:\old\p.exe)");
+}
 
 TEST_F(ProgmanProcessTest, SecondStartLeavesTheFirstServing) {
     Open();
