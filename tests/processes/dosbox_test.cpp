@@ -3,20 +3,17 @@
 
 #include "platform/drives.h"
 #include "platform/processes.h"
-#include "platform/runners.h"
+#include "tests/processes/hello_programs.h"
 #include "tests/processes/process_status.h"
 #include "tests/processes/started_process.h"
 #include "tests/processes/wait_until.h"
 #include "tests/support/temp_root.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kHello = fs::path(VANTOREL_HELLO_DIR) / "HELLO.COM";
 
 struct DosCase {
     const char* name;
@@ -28,13 +25,8 @@ struct DosCase {
 class DosBoxTest : public RootTest, public ::testing::WithParamInterface<DosCase> {
   protected:
     void SetUp() override {
-        if (!fs::exists(kHello))
-            GTEST_SKIP() << "HELLO.COM was not built (nasm is missing)";
-        if (!win::FindRunner(win::ProgramKind::Dos))
-            GTEST_SKIP() << "DOSBox is not installed";
-        // No window and no sound.
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (const std::string missing = DosEngineMissing(); !missing.empty())
+            GTEST_SKIP() << missing;
     }
 };
 
@@ -47,7 +39,7 @@ TEST_P(DosBoxTest, FileLandsWhereItsDosPathSays) {
     root.mapDrive('D', root.path() / "disk d");
     const fs::path program = root.driveC() / c.programFolder / "HELLO.COM";
     fs::create_directories(program.parent_path());
-    fs::copy_file(kHello, program);
+    fs::copy_file(HelloProgram("HELLO.COM"), program);
 
     const std::string commandLine = *win::ToWindowsPath(program) + " one  \"two three\" 50% %PATH%";
     win::PROCESS_INFORMATION info;

@@ -3,8 +3,8 @@
 // Wine is installed (skipped, and reported so, where it is not).
 
 #include "platform/drives.h"
-#include "platform/runners.h"
 #include "platform/wine.h"
+#include "tests/processes/hello_programs.h"
 #include "tests/processes/process_status.h"
 #include "tests/processes/started_process.h"
 #include "tests/processes/wait_until.h"
@@ -57,14 +57,11 @@ TEST_F(RootTest, PrefixDriveLinksFollowTheDrivesFile) {
 }
 
 TEST_F(RootTest, WindowsProgramRunsInWine) {
-    const fs::path hello = fs::path(VANTOREL_HELLO_DIR) / "HELLOWIN.EXE";
-    if (!fs::exists(hello))
-        GTEST_SKIP() << "HELLOWIN.EXE was not built (nasm is missing)";
-    if (!win::FindRunner(win::ProgramKind::Windows))
-        GTEST_SKIP() << "Wine is not installed";
+    if (const std::string missing = WindowsEngineMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
     const fs::path program = root.driveC() / "Apps/HELLOWIN.EXE";
     fs::create_directories(program.parent_path());
-    fs::copy_file(hello, program);
+    fs::copy_file(HelloProgram("HELLOWIN.EXE"), program);
     fs::create_directories(root.driveC() / "Work");
     win::PROCESS_INFORMATION info;
     ASSERT_TRUE(Start(R"(C:\Apps\HELLOWIN.EXE one "two three")", R"(C:\Work)", info));
