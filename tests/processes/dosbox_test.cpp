@@ -10,6 +10,7 @@
 #include "tests/support/temp_root.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,11 @@ struct DosCase {
     const char* directory;     // the start's working directory
     const char* outputFolder;  // where HELLO.TXT is expected, under the root
 };
+
+// Named by its case in test listings.
+void PrintTo(const DosCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DosBoxTest : public RootTest, public ::testing::WithParamInterface<DosCase> {
   protected:

@@ -11,6 +11,7 @@
 #include "tests/support/temp_root.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
@@ -59,6 +60,11 @@ struct MissingEngineCase {
     const char* program; // under C:\APPS
     const char* runners;
 };
+
+// Named by its case in test listings.
+void PrintTo(const MissingEngineCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MissingEngineTest : public RootTest,
                           public ::testing::WithParamInterface<MissingEngineCase> {};
@@ -116,6 +122,11 @@ struct RefusedDosCase {
     const char* commandLine;
     const char* directory;
 };
+
+// Named by its case in test listings.
+void PrintTo(const RefusedDosCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RefusedDosStartTest : public EngineTest,
                             public ::testing::WithParamInterface<RefusedDosCase> {};

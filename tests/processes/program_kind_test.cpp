@@ -5,6 +5,7 @@
 #include "tests/support/temp_root.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -30,6 +31,11 @@ struct KindCase {
     std::string bytes;
     win::ProgramKind kind;
 };
+
+// Named by its case in test listings.
+void PrintTo(const KindCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ProgramKindTest : public RootTest, public ::testing::WithParamInterface<KindCase> {};
 

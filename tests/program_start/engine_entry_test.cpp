@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
@@ -23,6 +24,11 @@ struct EntryCase {
     bool setup;            // Setup instead of Run
     const char* firstLine; // what HELLO.TXT begins with
 };
+
+// Named by its case in test listings.
+void PrintTo(const EntryCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class EngineEntryTest : public RootTest, public ::testing::WithParamInterface<EntryCase> {};
 
