@@ -1,0 +1,5 @@
+#include "launcher/windows/launcher_windows.h"
+
+LauncherWindows::LauncherWindows() {
+    main.SetWindows(AboutBox, yesno);
+}

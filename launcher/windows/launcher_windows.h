@@ -1,0 +1,16 @@
+#pragma once
+// The launcher's windows, created once at start in the design's order: the
+// main window, the About box, the yes/no window. The main window's commands
+// show the others modally.
+
+#include "launcher/windows/about_box.h"
+#include "launcher/windows/main_window.h"
+#include "launcher/windows/yesno.h"
+
+struct LauncherWindows {
+    LauncherWindows();
+
+    Tmain main;
+    TAboutBox AboutBox;
+    Tyesno yesno;
+};

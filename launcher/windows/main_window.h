@@ -1,0 +1,141 @@
+#pragma once
+// The launcher's main window "The Tessaline 95": the DOS and Windows name
+// lists and the Help page above, the drop box with the current entry, the
+// search box and the command buttons below. Its first activation loads the
+// catalogue and the settings; every way out runs the exit routine. Its
+// controls are public: the other windows and the tests read and write them.
+
+#include "launcher/logic/catalogue.h"
+#include "launcher/logic/launcher_session.h"
+#include "launcher/logic/launcher_view.h"
+#include "platform/ui/form.h"
+
+#include <string>
+
+class NameList;
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QWidget;
+class TAboutBox;
+class Tyesno;
+
+class Tmain : public win::Form, private LauncherView {
+    Q_OBJECT
+  public:
+    // The client heights with the drop box shut and open.
+    static constexpr int kShutHeight = 292;
+    static constexpr int kOpenHeight = 442;
+
+    Tmain();
+
+    // The windows created after this one, which its commands show.
+    void SetWindows(TAboutBox& aboutBox, Tyesno& yesno);
+
+    // The catalogue, the settings and the changed flag.
+    LauncherSession session;
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QWidget* TabSheet5;
+    NameList* doslist;
+    NameList* winlist;
+    QLabel* Image1;
+    QLabel* Label1; // "Data"
+    QProgressBar* bar;
+    QCheckBox* runclose;
+    QPushButton* help;
+    QPushButton* about;
+    QPushButton* dropdown;
+    QPushButton* hpexit;
+
+    QLineEdit* progselect;
+    QLineEdit* runselect;
+    QLineEdit* setupselect;
+    QPushButton* rprog;
+    QPushButton* rsetup;
+    QPushButton* Add;
+    QPushButton* edit;
+    QPushButton* delete_;
+    QPushButton* exit;
+    QStatusBar* xStatusBar1;
+    QLabel* StatusPanel0;
+    QLabel* StatusPanel1;
+
+    QMenu* dospopup;
+    QAction* dprun;
+    QAction* dpsetup;
+    QAction* dpadd;
+    QAction* dpedit;
+    QAction* dpdelete;
+    QAction* ddrop;
+    QAction* dhelpit;
+    QAction* dabout;
+    QAction* dpexit;
+    QMenu* pophelp;
+    QAction* hdrop;
+    QAction* hhelp;
+    QAction* habout;
+    QAction* hexit;
+
+    // The kind of the current entry ("dos", "win" or empty) and its name.
+    QLabel* last;
+    QLabel* progs;
+
+    // Shows an entry's texts as the current one; a Windows name ("win" in
+    // `last`) loses its marker first.
+    void showdetails(const std::string& name, const std::string& run, const std::string& setup);
+    void cleardetails();
+    // Slides the drop box open when it is shut, shut when it is open.
+    void dropbox();
+    // The exit routine, then closing the window.
+    void ExitCommand();
+    // The page the program makes current, without the page-change handler.
+    void ShowPage(QWidget* page);
+
+  protected:
+    void FormActivate() override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // LauncherView, for the start-up sequence and the exit routine.
+    void ShowShut() override;
+    void ClearDetails() override { cleardetails(); }
+    void ShowHelpPage() override { ShowPage(TabSheet5); }
+    void ShowLists() override;
+    void RepaintNow() override;
+    void SetBar(int position) override;
+    bool RunClose() const override;
+    void SetRunClose(bool checked) override;
+    bool AskYesNo(const std::string& question) override;
+    void ShowMessage(const std::string& text) override;
+
+    void BuildListPages();
+    void BuildHelpPage();
+    void BuildDropBox();
+    void BuildMenus();
+    void ConnectCommands();
+
+    // Shows the selected entry of a list page, or empty details.
+    void ShowPageSelection(EntryKind kind);
+    void PageControl1Change();
+    void FocusChanged(QWidget* from, QWidget* to);
+    void progselectKeyPress(int character);
+    void runentry();
+    void setupentry();
+    void AboutCommand();
+    void SetClientHeight(int height);
+
+    TAboutBox* AboutBox_ = nullptr;
+    Tyesno* yesno_ = nullptr;
+    bool programPageChange_ = false;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// A sorted list box over one of the catalogue's name lists. It shows the
+// names where they are kept instead of copying them into widget items, so a
+// catalogue of any size scrolls as smoothly as a small one. Like a list box,
+// it has at most one selected item, reports a click (by the mouse, or a
+// selection moved with the keyboard) and a double click, and the program can
+// set or clear the selection without a click being reported.
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <string>
+#include <vector>
+
+class NameListModel : public QAbstractListModel {
+    Q_OBJECT
+  public:
+    explicit NameListModel(const std::vector<std::string>& names, QObject* parent)
+        : QAbstractListModel(parent), names_(names) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    // The names have been replaced: show them afresh.
+    void Reset();
+
+  private:
+    const std::vector<std::string>& names_;
+};
+
+class NameList : public QListView {
+    Q_OBJECT
+  public:
+    NameList(const std::vector<std::string>& names, QWidget* parent);
+
+    // Shows the names afresh, with no item selected.
+    void Reset();
+    int Count() const;
+    // The selected item's position, or -1 when none is selected.
+    int ItemIndex() const;
+    // Selects the item at that position (-1: none) and shows it; reports no
+    // click.
+    void SetItemIndex(int index);
+
+  signals:
+    void Click();
+    void DblClick();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    NameListModel* model_;
+};
