@@ -1,5 +1,6 @@
 #include "launcher/windows/main_window.h"
 
+#include "launcher/logic/help_command.h"
 #include "launcher/logic/program_start.h"
 #include "launcher/logic/record_line.h"
 #include "launcher/windows/about_artwork.h"
@@ -215,6 +216,7 @@ void Tmain::ConnectCommands() {
     const auto run = [this] { runentry(); };
     const auto setup = [this] { setupentry(); };
     const auto drop = [this] { dropbox(); };
+    const auto helpFile = [this] { ShowHelp(this, session.InstallDirectory()); };
     const auto aboutBox = [this] { AboutCommand(); };
     const auto leave = [this] { ExitCommand(); };
 
@@ -227,6 +229,9 @@ void Tmain::ConnectCommands() {
     onClick(dropdown, drop);
     onItem(ddrop, drop);
     onItem(hdrop, drop);
+    onClick(help, helpFile);
+    onItem(dhelpit, helpFile);
+    onItem(hhelp, helpFile);
     onClick(about, aboutBox);
     onItem(dabout, aboutBox);
     onItem(habout, aboutBox);
