@@ -1,20 +1,25 @@
 #include "platform/dde.h"
 
 #include "platform/drives.h"
-#include "platform/failure.h"
 #include "platform/processes.h"
 #include "platform/unique_fd.h"
 
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace win {
 namespace {
+
+// How much of a service's name its socket name shows.
+constexpr std::size_t kShownServiceLength = 32;
 
 std::string UpperCase(std::string_view text) {
     std::string upper(text);
@@ -47,13 +52,42 @@ bool SendAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-std::string DdeServicePath(std::string_view service) {
-    const std::string path = (RootDirectory() / "dde" / UpperCase(service)).string();
-    if (path.size() >= sizeof(sockaddr_un::sun_path))
-        throw Failure("The DDE service path " + path + " is too long for a local socket (at most " +
-                      std::to_string(sizeof(sockaddr_un::sun_path) - 1) +
-                      " bytes); use a shorter root directory");
-    return path;
+DdeServiceAddress DdeAddressOf(std::string_view service) {
+    // The root as the file system knows it, so that every spelling of one
+    // root reaches the same service.
+    std::error_code error;
+    const fs::path root = RootDirectory();
+    const fs::path canonical = fs::canonical(root, error);
+    const std::string upper = UpperCase(service);
+    const std::string hashed = (error ? root : canonical).string() + '\0' + upper;
+    // 64-bit FNV-1a: ample to tell one user's roots apart.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : hashed)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    // The service's name is there only to be read in a socket listing; it
+    // is cut so that the whole always fits.
+    const std::string name = "vantorel-dde-" + std::to_string(::geteuid()) + '-' + hex + '-' +
+                             upper.substr(0, kShownServiceLength);
+
+    DdeServiceAddress result;
+    result.address.sun_family = AF_UNIX;
+    // A leading NUL byte puts the name in the abstract namespace.
+    std::memcpy(result.address.sun_path + 1, name.data(), name.size());
+    result.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    return result;
+}
+
+fs::path DdeLockFile(std::string_view service) {
+    return RootDirectory() / "dde" / (UpperCase(service) + ".lock");
+}
+
+bool PeerIsThisUser(int socket) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::geteuid();
 }
 
 std::string DdeExecuteText(const std::vector<std::string>& lines) {
@@ -76,14 +110,15 @@ void DdeClientConv::SetLink(std::string_view service, std::string_view topic) {
 
 bool DdeClientConv::Connect() {
     CloseLink();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = DdeServicePath(service_);
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const DdeServiceAddress service = DdeAddressOf(service_);
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd)
         return false;
-    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&service.address), service.length) !=
+        0)
+        return false;
+    // A server of another user that took the name gets nothing.
+    if (!PeerIsThisUser(fd.get()))
         return false;
     if (!SendAll(fd.get(), Frame(topic_)))
         return false;

@@ -1,19 +1,38 @@
 #pragma once
-// DDE, client side. A DDE service is a Unix-domain stream socket at
-// <root>/dde/<SERVICE> (the name in capitals). A conversation connects,
-// sends the topic as its first frame, then one frame per execute
+// DDE, client side. A DDE service is a Unix-domain stream socket named in
+// Linux's abstract namespace (no file, so the root's length never matters):
+// the name holds the user's id and a hash of the root and the service, so
+// each root has its own services. Both ends check that the other runs as the
+// same user, which keeps a service private to its user. A conversation
+// connects, sends the topic as its first frame, then one frame per execute
 // transaction; a frame is a 4-byte little-endian length and that many bytes.
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <vector>
 
 namespace win {
 
-// The socket path of a service; raises Failure when the root is too long for
-// a Unix socket path.
-std::string DdeServicePath(std::string_view service);
+// A local socket address and the length that belongs to it.
+struct DdeServiceAddress {
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
+
+// The socket address of a service (the name without regard to case) on the
+// current root.
+DdeServiceAddress DdeAddressOf(std::string_view service);
+
+// The file whose lock a running server of the service holds, in the root's
+// "dde" folder: "<SERVICE>.lock".
+std::filesystem::path DdeLockFile(std::string_view service);
+
+// True when the other end of a connected local socket runs as this user.
+bool PeerIsThisUser(int socket);
 
 // The execute frame's bytes for a list of lines: each line followed by CR LF,
 // the whole followed by one NUL byte.

@@ -13,7 +13,6 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/timerfd.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace win {
@@ -43,41 +42,38 @@ std::uint32_t FrameLength(std::string_view bytes) {
 
 } // namespace
 
-DdeServer::DdeServer(std::string socketPath, std::string topic, ExecuteHandler onExecute)
-    : socketPath_(std::move(socketPath)), topic_(std::move(topic)),
-      onExecute_(std::move(onExecute)) {}
+DdeServer::DdeServer(std::string topic, ExecuteHandler onExecute)
+    : topic_(std::move(topic)), onExecute_(std::move(onExecute)) {}
 
 std::unique_ptr<DdeServer> DdeServer::Start(std::string_view service, std::string_view topic,
                                             ExecuteHandler onExecute) {
-    const std::string path = DdeServicePath(service);
+    const std::filesystem::path lockFile = DdeLockFile(service);
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    std::filesystem::create_directories(lockFile.parent_path(), ignored);
 
-    std::unique_ptr<DdeServer> server(
-        new DdeServer(path, std::string(topic), std::move(onExecute)));
+    std::unique_ptr<DdeServer> server(new DdeServer(std::string(topic), std::move(onExecute)));
     // The lock is held for the server's life and released by the system when
     // its process dies, so a locked file means a live server.
-    server->lock_.reset(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    server->lock_.reset(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
     if (!server->lock_)
-        throw Failure("Cannot create file " + path + ".lock");
+        throw Failure("Cannot create file " + lockFile.string());
     if (::flock(server->lock_.get(), LOCK_EX | LOCK_NB) != 0)
         return nullptr;
     // The lock file names the serving process, for whoever has to end it.
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(server->lock_.get(), 0) != 0 ||
         ::write(server->lock_.get(), pid.data(), pid.size()) != static_cast<ssize_t>(pid.size()))
-        throw Failure("Cannot create file " + path + ".lock");
+        throw Failure("Cannot create file " + lockFile.string());
 
-    ::unlink(path.c_str()); // left by a server that died
+    // The name vanishes with the socket, so a server that died leaves
+    // nothing behind; a name still taken is held by another user's socket.
+    const DdeServiceAddress address = DdeAddressOf(service);
     server->listener_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     if (!server->listener_ ||
-        ::bind(server->listener_.get(), reinterpret_cast<const sockaddr*>(&address),
-               sizeof address) != 0 ||
+        ::bind(server->listener_.get(), reinterpret_cast<const sockaddr*>(&address.address),
+               address.length) != 0 ||
         ::listen(server->listener_.get(), 16) != 0)
-        throw Failure("Cannot serve DDE at " + path + ": " + std::strerror(errno));
+        throw Failure("Cannot serve DDE " + std::string(service) + ": " + std::strerror(errno));
 
     server->events_.reset(::epoll_create1(EPOLL_CLOEXEC));
     if (!server->events_)
@@ -90,10 +86,7 @@ std::unique_ptr<DdeServer> DdeServer::Start(std::string_view service, std::strin
     return server;
 }
 
-DdeServer::~DdeServer() {
-    if (listener_)
-        ::unlink(socketPath_.c_str());
-}
+DdeServer::~DdeServer() = default;
 
 void DdeServer::ProcessEvents(int timeoutMs) {
     if (processing_)
@@ -131,6 +124,9 @@ void DdeServer::AcceptConversations() {
                 PauseAccepting();
             return;
         }
+        // Another user's conversation is refused: the service is private.
+        if (!PeerIsThisUser(socket.get()))
+            continue;
         Watch(events_.get(), socket.get());
         const int fd = socket.get();
         conversations_[fd].socket = std::move(socket);

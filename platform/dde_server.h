@@ -1,9 +1,9 @@
 #pragma once
-// DDE, server side: serves one service and topic over the socket that
-// DdeServicePath names, and hands the text of each execute transaction to a
-// handler. Only one server of a service runs at a time: it holds a lock on
-// the file beside the socket named "<SERVICE>.lock", which also holds its
-// process id. A socket file left behind by a server that died is replaced.
+// DDE, server side: serves one service and topic at the socket address that
+// DdeAddressOf gives, and hands the text of each execute transaction to a
+// handler. Only one server of a service runs on a root at a time: it holds a
+// lock on the file that DdeLockFile names, which also holds its process id.
+// Conversations of other users are refused.
 //
 // The server runs on its owner's thread: its one descriptor, WaitFd(),
 // becomes readable whenever a conversation starts or sends something, and
@@ -47,7 +47,7 @@ class DdeServer {
         bool topicRead = false;
     };
 
-    DdeServer(std::string socketPath, std::string topic, ExecuteHandler onExecute);
+    DdeServer(std::string topic, ExecuteHandler onExecute);
     void AcceptConversations();
     // With no descriptor left for a new conversation, the listener is left
     // unwatched for a moment; the pause timer's descriptor brings it back.
@@ -58,7 +58,6 @@ class DdeServer {
     bool ReadConversation(Conversation& conversation);
     bool HandleFrames(Conversation& conversation);
 
-    std::string socketPath_;
     std::string topic_;
     ExecuteHandler onExecute_;
     UniqueFd lock_;

@@ -2,6 +2,8 @@
 
 #include "platform/dde.h"
 
+#include <exception>
+
 ProgramGroupFields MakeProgramGroupFields(const LineList& script, const std::string& destination) {
     ProgramGroupFields fields;
     fields.Edit1 = script.at(1);
@@ -45,13 +47,19 @@ std::vector<std::string> ProgramGroupLogLines(const std::string& windowsDirector
 
 bool SendToProgramManager(const std::vector<std::string>& commands,
                           std::chrono::milliseconds startWait) {
-    win::DdeClientConv conversation;
-    conversation.SetLink("PROGMAN", "PROGMAN");
-    if (!conversation.OpenLink(startWait))
+    // Whatever goes wrong on the way counts as a conversation that failed:
+    // the run must go on to write the uninstall log and the settings file.
+    try {
+        win::DdeClientConv conversation;
+        conversation.SetLink("PROGMAN", "PROGMAN");
+        if (!conversation.OpenLink(startWait))
+            return false;
+        // Program Manager carries the commands out in its own time; whether
+        // it accepted them is neither awaited nor reported.
+        conversation.ExecuteMacroLines(commands);
+        conversation.CloseLink();
+        return true;
+    } catch (const std::exception&) {
         return false;
-    // Program Manager carries the commands out in its own time; whether it
-    // accepted them is neither awaited nor reported.
-    conversation.ExecuteMacroLines(commands);
-    conversation.CloseLink();
-    return true;
+    }
 }

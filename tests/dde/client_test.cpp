@@ -1,11 +1,11 @@
 // The client's side of a conversation, byte for byte as a server gets it.
 
 #include "platform/dde.h"
-#include "platform/failure.h"
 #include "platform/unique_fd.h"
 #include "tests/dde/service_sockets.h"
 #include "tests/support/temp_root.h"
 
+#include <cstddef>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -19,14 +19,7 @@ namespace {
 // what the client sent once the client is done.
 class Listener {
   public:
-    explicit Listener(std::string_view service) {
-        const sockaddr_un address = ServiceAddress(service);
-        socket_.reset(::socket(AF_UNIX, SOCK_STREAM, 0));
-        if (::bind(socket_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
-                0 ||
-            ::listen(socket_.get(), 4) != 0)
-            throw std::runtime_error("cannot listen");
-    }
+    explicit Listener(std::string_view service) : socket_(ListenAt(service)) {}
     win::UniqueFd Accept() { return win::UniqueFd(::accept(socket_.get(), nullptr, nullptr)); }
     // Everything one conversation sent, up to its end.
     std::string ReadConversation() {
@@ -43,8 +36,23 @@ class Listener {
     win::UniqueFd socket_;
 };
 
-TEST_F(RootTest, ServicePathIsInTheRootInCapitals) {
-    EXPECT_EQ(win::DdeServicePath("progman"), (root.path() / "dde" / "PROGMAN").string());
+// The name the socket is found by.
+std::string AbstractName(const win::DdeServiceAddress& service) {
+    return std::string(service.address.sun_path, service.length - offsetof(sockaddr_un, sun_path));
+}
+
+TEST_F(RootTest, ServiceAddressIsAbstractOnePerRootAndServiceWithoutRegardToCase) {
+    const win::DdeServiceAddress progman = win::DdeAddressOf("progman");
+    const std::string name = AbstractName(progman);
+    ASSERT_GT(name.size(), 1u);
+    EXPECT_EQ(name.front(), '\0'); // no file: Linux's abstract namespace
+    EXPECT_EQ(name.find('\0', 1), std::string::npos);
+    EXPECT_EQ(AbstractName(win::DdeAddressOf("PROGMAN")), name);
+    EXPECT_NE(AbstractName(win::DdeAddressOf("OTHER")), name);
+    EXPECT_EQ(win::DdeLockFile("progman"), root.path() / "dde" / "PROGMAN.lock");
+
+    TempRoot other;
+    EXPECT_NE(AbstractName(win::DdeAddressOf("PROGMAN")), name);
 }
 
 TEST_F(RootTest, ExecuteTextEndsEachLineAndTheWhole) {
@@ -103,20 +111,36 @@ TEST_F(RootTest, ExecuteFailsOnceTheServerHasGoneWithoutKillingTheClient) {
     EXPECT_TRUE(failed);
 }
 
-TEST(DdeServicePathTest, RootTooLongForASocketIsAClearFailure) {
-    const fs::path longRoot =
-        fs::temp_directory_path() / ("vantorel-long-" + std::string(120, 'r'));
+// However long the root, a conversation reaches its server.
+TEST_F(RootTest, ConversationReachesItsServerWhateverTheRootsLength) {
+    const fs::path longRoot = root.path() / std::string(150, 'r') / std::string(100, 's');
     fs::create_directories(longRoot);
     setenv("VANTOREL_ROOT", longRoot.c_str(), 1);
-    try {
-        win::DdeServicePath("PROGMAN");
-        ADD_FAILURE() << "no failure raised";
-    } catch (const win::Failure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("too long"), std::string::npos)
-            << failure.what();
-    }
-    unsetenv("VANTOREL_ROOT");
-    fs::remove_all(longRoot);
+    Listener listener("PROGMAN");
+    win::DdeClientConv conversation;
+    conversation.SetLink("PROGMAN", "PROGMAN");
+    ASSERT_TRUE(conversation.OpenLink(std::chrono::milliseconds(200)));
+    EXPECT_TRUE(conversation.ExecuteMacroLines({"[x]"}));
+    conversation.CloseLink();
+    EXPECT_EQ(listener.ReadConversation(), Frame("PROGMAN") + Frame(std::string("[x]\r\n\0", 6)));
+}
+
+// A socket of another user at the service's address is not talked to.
+TEST_F(RootTest, ServerOfAnotherUserIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can listen as another user";
+    const win::DdeServiceAddress address = win::DdeAddressOf("OTHER");
+    const AsAnotherUser stranger([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        return ::bind(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) ==
+                   0 &&
+               ::listen(fd, 8) == 0;
+    });
+    ASSERT_TRUE(stranger.succeeded());
+    win::DdeClientConv conversation;
+    conversation.SetLink("OTHER", "OTHER");
+    EXPECT_FALSE(conversation.OpenLink(std::chrono::milliseconds(200)));
+    EXPECT_FALSE(conversation.IsOpen());
 }
 
 } // namespace

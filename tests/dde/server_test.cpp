@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -216,11 +217,12 @@ bool IsReadable(int fd) {
 TEST_F(DdeServerTest, WithoutDescriptorsAcceptingRestsAndThenResumes) {
     auto server = StartServer();
     ASSERT_TRUE(server);
-    const sockaddr_un address = ServiceAddress("PROGMAN");
+    const win::DdeServiceAddress address = win::DdeAddressOf("PROGMAN");
     win::UniqueFd client(::socket(AF_UNIX, SOCK_STREAM, 0));
     ASSERT_TRUE(client);
     DescriptorsUsedUp usedUp;
-    ASSERT_EQ(::connect(client.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address),
+    ASSERT_EQ(::connect(client.get(), reinterpret_cast<const sockaddr*>(&address.address),
+                        address.length),
               0);
     server->ProcessEvents(0); // the accept fails for want of a descriptor
     // The queued connection must not keep waking the server meanwhile.
@@ -239,21 +241,58 @@ TEST_F(DdeServerTest, OnlyOneServerPerService) {
               std::to_string(::getpid()) + "\n");
     EXPECT_FALSE(StartServer());
     first.reset();
-    EXPECT_FALSE(fs::exists(win::DdeServicePath("PROGMAN")));
+    EXPECT_FALSE(ConnectRaw("PROGMAN"));
     EXPECT_TRUE(StartServer());
 }
 
-TEST_F(DdeServerTest, SocketLeftByADeadServerIsReplaced) {
-    ASSERT_TRUE(LeaveDeadSocket("PROGMAN"));
+// Each root has its own service.
+TEST_F(DdeServerTest, ServersOfTwoRootsServeSideBySide) {
+    auto first = StartServer();
+    ASSERT_TRUE(first);
+    TempRoot other;
+    auto second = StartServer();
+    ASSERT_TRUE(second);
+    ExpectWellBehavedConversationServed(*second);
+    Drain(*first);
+    EXPECT_EQ(received, std::vector<std::string>{"[ok]\r\n"});
+}
+
+// A server that died, without a chance to clean up, leaves nothing behind
+// that keeps a new one from serving.
+TEST_F(DdeServerTest, ServerThatDiedIsReplaced) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const auto server = StartServer();
+        ::_exit(server ? 0 : 1); // no destructor runs
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_FALSE(ConnectRaw("PROGMAN"));
 
     auto server = StartServer();
     ASSERT_TRUE(server);
-    win::DdeClientConv conversation;
-    conversation.SetLink("PROGMAN", "PROGMAN");
-    ASSERT_TRUE(conversation.OpenLink());
-    ASSERT_TRUE(conversation.ExecuteMacroLines({"[ok]"}));
-    ASSERT_TRUE(Serve(*server, 1));
+    ExpectWellBehavedConversationServed(*server);
+}
+
+// The service is private: another user's conversation is not served.
+TEST_F(DdeServerTest, ConversationOfAnotherUserIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can connect as another user";
+    auto server = StartServer();
+    ASSERT_TRUE(server);
+    const win::DdeServiceAddress address = win::DdeAddressOf("PROGMAN");
+    const std::string bytes = Frame("PROGMAN") + Frame(kCommands + '\0');
+    const AsAnotherUser stranger([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        return ::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) ==
+                   0 &&
+               ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    });
+    ASSERT_TRUE(stranger.succeeded());
+    Drain(*server);
+    EXPECT_TRUE(received.empty());
+    ExpectWellBehavedConversationServed(*server);
 }
 
 } // namespace

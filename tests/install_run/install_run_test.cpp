@@ -4,6 +4,7 @@
 #include "installer/logic/install_run.h"
 #include "installer/logic/uninstall_log.h"
 #include "platform/dde.h"
+#include "platform/drives.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "tests/install_run/recording_server.h"
@@ -367,6 +368,31 @@ INSTANTIATE_TEST_SUITE_P(
                               .text(),
                           "old bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// However long the root's path, the run reaches Program Manager and writes
+// the log and the settings file.
+TEST_F(SkylineTest, LongRootReachesProgramManagerAndWritesEverything) {
+    namespace fs = std::filesystem;
+    const fs::path longRoot = root.path() / std::string(150, 'r') / std::string(100, 's');
+    fs::create_directories(longRoot);
+    fs::copy(root.path() / "drives", longRoot / "drives");
+    fs::copy(root.driveC(), longRoot / "drive_c", fs::copy_options::recursive);
+    setenv("VANTOREL_ROOT", longRoot.c_str(), 1);
+    ASSERT_TRUE(win::SetCurrentDirectoryA(kSource));
+
+    RecordingServer progman;
+    RecordingView view;
+    LineList un;
+    RunInstall(LineList(SampleScript()), kSource, kDest, un, view, QuickTimings());
+
+    EXPECT_TRUE(view.messages.empty());
+    ExpectFinalState(view);
+    EXPECT_TRUE(fs::is_regular_file(longRoot / "drive_c/program files/Skyline/unin.ini"));
+    EXPECT_TRUE(fs::is_regular_file(longRoot / "drive_c/WINDOWS/skyline.ini"));
+    const auto conversations = progman.Finish();
+    ASSERT_EQ(conversations.size(), 1u);
+    EXPECT_EQ(conversations[0].front(), "PROGMAN");
+}
 
 TEST_F(SkylineTest, SecondRunOverwritesAndSendsTheSameCommands) {
     RecordingServer progman;

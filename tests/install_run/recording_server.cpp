@@ -1,6 +1,6 @@
 #include "tests/install_run/recording_server.h"
 
-#include "platform/dde.h"
+#include "tests/dde/service_sockets.h"
 
 #include <chrono>
 #include <cstdint>
@@ -39,17 +39,7 @@ std::vector<std::string> SplitFrames(const std::string& bytes) {
 
 } // namespace
 
-RecordingServer::RecordingServer() {
-    const std::string path = win::DdeServicePath("PROGMAN");
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    listener_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    if (!listener_ ||
-        ::bind(listener_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_.get(), 8) != 0)
-        throw std::runtime_error("the recording server cannot listen at " + path);
+RecordingServer::RecordingServer() : listener_(ListenAt("PROGMAN")) {
     thread_ = std::thread([this] { Serve(); });
 }
 

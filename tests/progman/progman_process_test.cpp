@@ -273,12 +273,21 @@ TEST_F(ProgmanProcessTest, SecondStartLeavesTheFirstServing) {
     EXPECT_TRUE(fs::is_directory(programs / "Second"));
 }
 
-TEST_F(ProgmanProcessTest, SocketLeftByADeadServerDoesNotBlock) {
-    ASSERT_TRUE(LeaveDeadSocket("PROGMAN"));
+// A Program Manager killed without a chance to clean up leaves nothing
+// behind that keeps the next one from serving.
+TEST_F(ProgmanProcessTest, KilledServerIsReplacedByTheNextStart) {
+    Open();
+    Sync();
+    const pid_t killed = ServerPid();
+    conversation.CloseLink();
+    ::kill(killed, SIGKILL);
+    ASSERT_TRUE(WaitUntil([&] { return !IsRunning(killed); }));
+
     Open();
     Send({"[CreateGroup(Fresh)]"});
     Sync();
     EXPECT_TRUE(fs::is_directory(programs / "Fresh"));
+    EXPECT_NE(ServerPid(), killed);
 }
 
 TEST_F(ProgmanProcessTest, EndsWhenItsRootIsRemoved) {
