@@ -1,5 +1,6 @@
 // Program Manager stand-in: serves DDE service and topic "PROGMAN", carries
-// out the command language on the Start Menu folders and shows the groups.
+// out the command language on the Start Menu folders and shows the groups as
+// group windows of icons, remembering their places in progman.ini under the root.
 // A second copy finds the service taken and ends at once. It ends by itself
 // when its root directory is removed.
 
@@ -39,8 +40,11 @@ int main(int argc, char** argv) {
     if (!started || !server)
         return started ? 0 : 1; // another copy serves, or no service could be set up
 
-    ProgmanWindow mainWindow(programsFolder);
+    ProgmanWindow mainWindow(programsFolder, root / "progman.ini");
     window = &mainWindow;
+    groups.SetShowHandler([&](const std::string& group, int showCommand) {
+        mainWindow.ShowGroup(group, showCommand);
+    });
     QSocketNotifier conversations(server->WaitFd(), QSocketNotifier::Read);
     // A failure while serving is shown and the service goes on.
     win::ConnectHandler(&conversations, &QSocketNotifier::activated, &conversations,

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -27,6 +28,13 @@ bool IsNumber(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c));
     });
+}
+
+// A show command's number; 0 (hide) for one too large to be any.
+int ShowCommandNumber(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() ? number : 0;
 }
 
 // A parameter's text without its quotes; empty when it is not there.
@@ -123,11 +131,17 @@ bool ProgramGroups::CreateGroup(const std::vector<std::string>& parameters) {
 bool ProgramGroups::ShowGroup(const std::vector<std::string>& parameters) {
     const std::string name = NameParameter(parameters, 0);
     // A show command alone ("ShowGroup(1)") shows the current group.
-    if (parameters.size() == 1 && IsNumber(name))
-        return !current_.empty();
-    if (name.empty() || !win::DirectoryExists(GroupFolder(name)))
+    const bool showsCurrent = parameters.size() == 1 && IsNumber(name);
+    if (showsCurrent && current_.empty())
         return false;
-    current_ = name;
+    if (!showsCurrent) {
+        if (name.empty() || !win::DirectoryExists(GroupFolder(name)))
+            return false;
+        current_ = name;
+    }
+    const std::string command = showsCurrent ? name : Parameter(parameters, 1);
+    if (onShow_)
+        onShow_(current_, IsNumber(command) ? ShowCommandNumber(command) : 1);
     return true;
 }
 

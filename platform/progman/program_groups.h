@@ -8,6 +8,7 @@
 #include "common/text_order.h"
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ class ProgramGroups {
     void RunTransaction(std::string_view text);
 
     const std::string& currentGroup() const { return current_; }
+
+    // Told of every ShowGroup carried out: the group's folder name and its
+    // show command (1, show normally, when none is given).
+    using ShowHandler = std::function<void(const std::string& group, int showCommand)>;
+    void SetShowHandler(ShowHandler handler) { onShow_ = std::move(handler); }
 
   private:
     // One command; false when it is unknown or fails.
@@ -48,6 +54,7 @@ class ProgramGroups {
     // stays on disk until the AddItem that replaces it has written the new
     // one over it, so that a crash in between never loses the item.
     std::set<std::string, bool (*)(std::string_view, std::string_view)> replaced_{TextLess};
+    ShowHandler onShow_;
 };
 
 struct GroupListing {

@@ -1,5 +1,5 @@
 #pragma once
-// Starting a group's item as its link says.
+// Starting a group's item as its link says, or any command line.
 
 #include <string_view>
 
@@ -9,5 +9,9 @@ namespace progman {
 // double quotes followed by its arguments, in the link's working directory.
 // Raises a Failure when the link cannot be read or the program not started.
 void StartItem(std::string_view group, std::string_view item);
+
+// Starts a command line in a directory (empty: the current one), shown
+// normally or minimised. Raises a Failure when it cannot be started.
+void StartCommandLine(std::string_view commandLine, std::string_view directory, bool minimized);
 
 } // namespace progman

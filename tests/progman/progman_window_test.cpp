@@ -1,53 +1,166 @@
-// The Program Manager window: it shows the groups on disk, follows them, and
-// starts an item on a double click or Enter.
+// The Program Manager window: a group window of icons for every group on
+// disk, following the disk and the ShowGroup commands, starting items, and
+// its File menu commands on real files in a temporary root.
 
+#include "platform/progman/group_window.h"
 #include "platform/progman/progman_window.h"
 #include "platform/progman/program_groups.h"
+#include "platform/shell_links.h"
 #include "tests/processes/test_programs.h"
 #include "tests/processes/wait_until.h"
 #include "tests/support/modal.h"
 #include "tests/support/temp_root.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The tree as text: "group: item, item" per group.
+// The group windows as text, "group: item item" each, in the groups' order.
 std::vector<std::string> Shown(const ProgmanWindow& window) {
     std::vector<std::string> shown;
-    QTreeWidget* tree = window.tree();
-    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* group = tree->topLevelItem(g);
-        std::string line = group->text(0).toStdString() + ":";
-        for (int i = 0; i < group->childCount(); ++i)
-            line += " " + group->child(i)->text(0).toStdString();
+    for (QMdiSubWindow* sub : window.area()->subWindowList()) {
+        auto* group = qobject_cast<GroupWindow*>(sub);
+        std::string line = sub->windowTitle().toStdString() + ":";
+        QAbstractItemModel* model = group->view()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            line += " " + model->index(row, 0).data().toString().toStdString();
         shown.push_back(line);
     }
+    std::sort(shown.begin(), shown.end(), [](const std::string& a, const std::string& b) {
+        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) <
+               0;
+    });
     return shown;
+}
+
+// Fills a dialog's fields (by object name) and presses its OK.
+void FillAndAccept(QWidget* dialog, const std::vector<std::pair<const char*, QString>>& fields) {
+    for (const auto& [name, text] : fields) {
+        auto* edit = dialog->findChild<QLineEdit*>(name);
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setText(text);
+    }
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    buttons->button(QDialogButtonBox::Ok)->click();
 }
 
 class ProgmanWindowTest : public RootTest {
   protected:
     fs::path Programs() const { return root.driveC() / "WINDOWS/Start Menu/Programs"; }
+    fs::path Settings() const { return root.path() / "progman.ini"; }
+
+    // A shown window on the temporary root whose ShowGroup commands reach it.
+    std::unique_ptr<ProgmanWindow> OpenWindow() {
+        auto window = std::make_unique<ProgmanWindow>(Programs(), Settings());
+        groups.SetShowHandler([w = window.get()](const std::string& group, int command) {
+            w->ShowGroup(group, command);
+        });
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+
+    // Selects an item in its group window, which becomes the active one.
+    GroupWindow* Select(ProgmanWindow& window, const std::string& group, const std::string& item) {
+        GroupWindow* groupWindow = window.groupWindow(group);
+        EXPECT_NE(groupWindow, nullptr) << group;
+        if (!groupWindow)
+            return nullptr;
+        window.area()->setActiveSubWindow(groupWindow);
+        groupWindow->SelectItem(item);
+        EXPECT_EQ(groupWindow->SelectedItem(), item);
+        return groupWindow;
+    }
+
     progman::ProgramGroups groups;
 };
 
-TEST_F(ProgmanWindowTest, ShowsGroupsAndFollowsTheDisk) {
+TEST_F(ProgmanWindowTest, ShowsAGroupWindowOfIconsForEveryGroupAndFollowsTheDisk) {
     groups.RunTransaction(R"([CreateGroup(Games)][AddItem(c:\g\zork.exe)][AddItem(c:\g\ace.exe)])"
                           R"([CreateGroup(apps)][AddItem(c:\a\edit.exe,Editor)])");
-    ProgmanWindow window(Programs());
-    EXPECT_EQ(window.windowTitle(), "Program Manager");
-    EXPECT_EQ(Shown(window), (std::vector<std::string>{"apps: Editor", "Games: ace zork"}));
+    auto window = OpenWindow();
+    EXPECT_EQ(window->windowTitle(), "Program Manager");
+    EXPECT_EQ(Shown(*window), (std::vector<std::string>{"apps: Editor", "Games: ace zork"}));
+    QListView* view = window->groupWindow("Games")->view();
+    EXPECT_EQ(view->viewMode(), QListView::IconMode);
+    EXPECT_FALSE(view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
 
-    fs::create_directories(Programs() / "Tools");
+    // A group made over DDE appears with its items; an item deleted by hand
+    // and a group removed by hand go; a file that is no shortcut is no item.
+    groups.RunTransaction(R"([CreateGroup(Tools)][AddItem(c:\t\calc.exe,Calculator)])");
     TempRoot::writeFile(Programs() / "Tools/readme.txt", "not an item");
+    fs::remove(Programs() / "Games/zork.lnk");
     fs::remove_all(Programs() / "apps");
-    window.Refresh();
-    EXPECT_EQ(Shown(window), (std::vector<std::string>{"Games: ace zork", "Tools:"}));
+    window->Refresh();
+    EXPECT_EQ(Shown(*window), (std::vector<std::string>{"Games: ace", "Tools: Calculator"}));
+}
+
+TEST_F(ProgmanWindowTest, KeepsTheSelectedItemWhenItsGroupChanges) {
+    groups.RunTransaction(R"([CreateGroup(Games)][AddItem(c:\g\zork.exe)][AddItem(c:\g\ace.exe)])");
+    auto window = OpenWindow();
+    GroupWindow* games = Select(*window, "Games", "zork");
+    groups.RunTransaction(R"([ShowGroup(Games,1)][AddItem(c:\g\bee.exe)])");
+    window->Refresh();
+    EXPECT_EQ(Shown(*window), (std::vector<std::string>{"Games: ace bee zork"}));
+    EXPECT_EQ(games->SelectedItem(), "zork");
+}
+
+struct ShowCase {
+    const char* name;
+    int command;
+    Qt::WindowStates state; // of group A afterwards
+    bool activated;         // A active afterwards; otherwise B stays active
+};
+
+class ProgmanShowGroupTest : public ProgmanWindowTest,
+                             public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(ProgmanShowGroupTest, ShowsTheGroupWindowAsTheNumberSays) {
+    const ShowCase& c = GetParam();
+    groups.RunTransaction("[CreateGroup(A)][CreateGroup(B)]");
+    auto window = OpenWindow();
+    window->groupWindow("A")->showMinimized();
+    window->area()->setActiveSubWindow(window->groupWindow("B"));
+
+    groups.RunTransaction("[ShowGroup(a," + std::to_string(c.command) + ")]");
+    GroupWindow* a = window->groupWindow("A");
+    EXPECT_EQ(a->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), c.state);
+    EXPECT_EQ(window->area()->activeSubWindow(), c.activated ? a : window->groupWindow("B"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ProgmanShowGroupTest,
+    ::testing::Values(ShowCase{"Normal", 1, Qt::WindowNoState, true},
+                      ShowCase{"Minimized", 2, Qt::WindowMinimized, true},
+                      ShowCase{"Maximized", 3, Qt::WindowMaximized, true},
+                      ShowCase{"NormalNotActivated", 4, Qt::WindowNoState, false},
+                      ShowCase{"Minimize", 6, Qt::WindowMinimized, false},
+                      ShowCase{"MinimizedNotActivated", 7, Qt::WindowMinimized, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgmanWindowTest, ShowGroupAloneShowsTheGroupJustMade) {
+    groups.RunTransaction("[CreateGroup(A)][CreateGroup(B)]");
+    auto window = OpenWindow();
+    window->groupWindow("A")->showMinimized();
+    window->area()->setActiveSubWindow(window->groupWindow("B"));
+    // As the installer sends it: the group is made, then shown.
+    groups.RunTransaction("[CreateGroup(A)][ShowGroup(1)]");
+    EXPECT_FALSE(window->groupWindow("A")->isMinimized());
+    EXPECT_EQ(window->area()->activeSubWindow(), window->groupWindow("A"));
 }
 
 enum class Activation { DoubleClick, Enter };
@@ -60,19 +173,14 @@ TEST_P(ProgmanStartTest, StartsTheItemInItsWorkingDirectory) {
     fs::create_directories(root.driveC() / "work");
     groups.RunTransaction(R"([CreateGroup(Tools)][AddItem(c:\tools\record one two,)"
                           R"(Recorder,,,,,c:\work)])");
-    ProgmanWindow window(Programs());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTreeWidget* tree = window.tree();
-    QTreeWidgetItem* item = tree->topLevelItem(0)->child(0);
-    ASSERT_NE(item, nullptr);
-    tree->setCurrentItem(item);
+    auto window = OpenWindow();
+    QListView* view = Select(*window, "Tools", "Recorder")->view();
     if (GetParam() == Activation::DoubleClick) {
-        const QPoint centre = tree->visualItemRect(item).center();
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
+        const QPoint centre = view->visualRect(view->currentIndex()).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
     } else {
-        QTest::keyClick(tree, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_Return);
     }
     const auto recorded = WaitForFile(root.driveC() / "tools/out.txt");
     ASSERT_TRUE(recorded.has_value());
@@ -85,20 +193,210 @@ INSTANTIATE_TEST_SUITE_P(Window, ProgmanStartTest,
                              return info.param == Activation::DoubleClick ? "DoubleClick" : "Enter";
                          });
 
+TEST_F(ProgmanWindowTest, MinimizeOnUseMinimizesTheWindowWhenAnItemStarts) {
+    WriteProgram(root.driveC() / "tools/record", kRecorder);
+    groups.RunTransaction(R"([CreateGroup(Tools)][AddItem(c:\tools\record,Recorder)])");
+    auto window = OpenWindow();
+    window->action("minimizeOnUse")->trigger();
+    Select(*window, "Tools", "Recorder");
+    window->action("open")->trigger();
+    ASSERT_TRUE(WaitForFile(root.driveC() / "tools/out.txt").has_value());
+    EXPECT_TRUE(window->isMinimized());
+}
+
 TEST_F(ProgmanWindowTest, ItemWhoseProgramIsMissingShowsTheFailure) {
     groups.RunTransaction(R"([CreateGroup(Gone)][AddItem("c:\nowhere\gone.exe",Gone)])");
-    ProgmanWindow window(Programs());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTreeWidget* tree = window.tree();
-    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    auto window = OpenWindow();
+    QListView* view = Select(*window, "Gone", "Gone")->view();
     QString message;
     WhenModalShows([&](QWidget* box) {
         message = MessageBoxText(box);
         AcceptMessageBox(box);
     });
-    QTest::keyClick(tree, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(message, R"(Cannot run "c:\nowhere\gone.exe".)");
+}
+
+// lnkinfo's report of a shortcut file, as text.
+std::string Lnkinfo(const fs::path& file) {
+    const std::string command = "/usr/bin/lnkinfo '" + file.string() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    if (!pipe)
+        return output;
+    char buffer[512];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, got);
+    ::pclose(pipe);
+    return output;
+}
+
+TEST_F(ProgmanWindowTest, PropertiesShowAndRewriteTheShortcut) {
+    groups.RunTransaction(
+        R"([CreateGroup(Games)][AddItem("c:\old games\go.exe" -fast,Go,,,,,c:\old games)])");
+    auto window = OpenWindow();
+    Select(*window, "Games", "Go");
+    std::vector<QString> shown;
+    WhenModalShows([&](QWidget* dialog) {
+        for (const char* name : {"description", "commandLine", "workingDirectory"})
+            shown.push_back(dialog->findChild<QLineEdit*>(name)->text());
+        FillAndAccept(dialog, {{"commandLine", R"(c:\games\go2.exe -slow "a b")"},
+                               {"workingDirectory", R"(c:\saves)"}});
+    });
+    window->action("properties")->trigger();
+    EXPECT_EQ(shown,
+              (std::vector<QString>{"Go", R"("c:\old games\go.exe" -fast)", R"(c:\old games)"}));
+
+    const auto link = win::ReadShellLink(R"(C:\WINDOWS\Start Menu\Programs\Games\Go.lnk)");
+    ASSERT_TRUE(link.has_value());
+    EXPECT_EQ(link->targetPath, R"(c:\games\go2.exe)");
+    EXPECT_EQ(link->arguments, R"(-slow "a b")");
+    EXPECT_EQ(link->workingDirectory, R"(c:\saves)");
+    if (!fs::exists("/usr/bin/lnkinfo"))
+        GTEST_SKIP() << "lnkinfo is not installed";
+    const std::string report = Lnkinfo(Programs() / "Games/Go.lnk");
+    EXPECT_NE(report.find(R"(c:\games\go2.exe)"), std::string::npos) << report;
+    EXPECT_NE(report.find(R"(-slow "a b")"), std::string::npos) << report;
+    EXPECT_NE(report.find(R"(c:\saves)"), std::string::npos) << report;
+}
+
+TEST_F(ProgmanWindowTest, PropertiesWithANewDescriptionRenameTheItem) {
+    groups.RunTransaction(
+        R"([CreateGroup(Games)][AddItem(c:\g\go.exe,Go)][AddItem(c:\g\x.exe,X)])");
+    auto window = OpenWindow();
+    GroupWindow* games = Select(*window, "Games", "Go");
+    WhenModalShows([&](QWidget* dialog) { FillAndAccept(dialog, {{"description", "Go Deluxe"}}); });
+    window->action("properties")->trigger();
+    EXPECT_EQ(Shown(*window), (std::vector<std::string>{"Games: Go Deluxe X"}));
+    EXPECT_EQ(games->SelectedItem(), "Go Deluxe");
+    const auto link = win::ReadShellLink(R"(C:\WINDOWS\Start Menu\Programs\Games\Go Deluxe.lnk)");
+    ASSERT_TRUE(link.has_value());
+    EXPECT_EQ(link->targetPath, R"(c:\g\go.exe)");
+    EXPECT_EQ(link->description, "Go Deluxe");
+
+    // The name of another item is refused, and the item stays as it was.
+    QString refusal;
+    WhenModalShows([&](QWidget* dialog) {
+        WhenModalShows([&](QWidget* box) {
+            refusal = MessageBoxText(box);
+            AcceptMessageBox(box);
+        });
+        FillAndAccept(dialog, {{"description", "x"}});
+    });
+    window->action("properties")->trigger();
+    EXPECT_EQ(refusal, "There is already an item named x.");
+    EXPECT_EQ(Shown(*window), (std::vector<std::string>{"Games: Go Deluxe X"}));
+}
+
+class ProgmanDeleteTest : public ProgmanWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProgmanDeleteTest, DeleteAsksFirst) {
+    const bool yes = GetParam();
+    groups.RunTransaction(
+        R"([CreateGroup(Games)][AddItem(c:\g\go.exe,Go)][AddItem(c:\g\x.exe,X)])");
+    auto window = OpenWindow();
+    Select(*window, "Games", "Go");
+    QString question;
+    WhenModalShows([&](QWidget* box) {
+        question = MessageBoxText(box);
+        auto* messageBox = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(messageBox, nullptr);
+        messageBox->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    QTest::keyClick(window->groupWindow("Games")->view(), Qt::Key_Delete);
+    EXPECT_EQ(question, "Are you sure you want to delete the item 'Go'?");
+    EXPECT_EQ(fs::exists(Programs() / "Games/Go.lnk"), !yes);
+    EXPECT_EQ(Shown(*window), (std::vector<std::string>{yes ? "Games: X" : "Games: Go X"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ProgmanDeleteTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Yes" : "No"; });
+
+TEST_F(ProgmanWindowTest, DeleteOfAMinimizedGroupDeletesTheGroup) {
+    groups.RunTransaction(R"([CreateGroup(Old)][AddItem(c:\g\go.exe,Go)][CreateGroup(New)])");
+    auto window = OpenWindow();
+    window->groupWindow("Old")->showMinimized();
+    window->area()->setActiveSubWindow(window->groupWindow("Old"));
+    QString question;
+    WhenModalShows([&](QWidget* box) {
+        question = MessageBoxText(box);
+        qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+    });
+    window->action("delete")->trigger();
+    EXPECT_EQ(question, "Are you sure you want to delete the group 'Old'?");
+    EXPECT_FALSE(fs::exists(Programs() / "Old"));
+    EXPECT_EQ(Shown(*window), (std::vector<std::string>{"New:"}));
+}
+
+TEST_F(ProgmanWindowTest, NewMakesAGroupAndThenAnItemInIt) {
+    auto window = OpenWindow();
+    WhenModalShows([&](QWidget* dialog) {
+        WhenModalShows([&](QWidget* names) { FillAndAccept(names, {{"description", "Tools"}}); });
+        FillAndAccept(dialog, {});
+    });
+    window->action("new")->trigger();
+    EXPECT_EQ(Shown(*window), (std::vector<std::string>{"Tools:"}));
+    EXPECT_EQ(window->area()->activeSubWindow(), window->groupWindow("Tools"));
+
+    WhenModalShows([&](QWidget* dialog) {
+        WhenModalShows([&](QWidget* item) {
+            FillAndAccept(item, {{"description", "Editor"},
+                                 {"commandLine", R"(c:\bin\edit.exe notes.txt)"},
+                                 {"workingDirectory", R"(c:\notes)"}});
+        });
+        FillAndAccept(dialog, {}); // an item is offered first once there is a group
+    });
+    window->action("new")->trigger();
+    EXPECT_EQ(Shown(*window), (std::vector<std::string>{"Tools: Editor"}));
+    const auto link = win::ReadShellLink(R"(C:\WINDOWS\Start Menu\Programs\Tools\Editor.lnk)");
+    ASSERT_TRUE(link.has_value());
+    EXPECT_EQ(link->targetPath, R"(c:\bin\edit.exe)");
+    EXPECT_EQ(link->arguments, "notes.txt");
+    EXPECT_EQ(link->workingDirectory, R"(c:\notes)");
+}
+
+TEST_F(ProgmanWindowTest, RunStartsACommandLine) {
+    WriteProgram(root.driveC() / "tools/record", kRecorder);
+    auto window = OpenWindow();
+    WhenModalShows([&](QWidget* dialog) {
+        FillAndAccept(dialog, {{"commandLine", R"(c:\tools\record "one two" three)"}});
+    });
+    window->action("run")->trigger();
+    const auto recorded = WaitForFile(root.driveC() / "tools/out.txt");
+    ASSERT_TRUE(recorded.has_value());
+    EXPECT_EQ(*recorded, Lines({fs::canonical(root.path()).string(), "one two", "three"}));
+}
+
+TEST_F(ProgmanWindowTest, RunOfAMissingProgramShowsTheFailure) {
+    auto window = OpenWindow();
+    QString message;
+    WhenModalShows([&](QWidget* dialog) {
+        WhenModalShows([&](QWidget* box) {
+            message = MessageBoxText(box);
+            AcceptMessageBox(box);
+        });
+        FillAndAccept(dialog, {{"commandLine", R"(c:\nowhere\gone.exe)"}});
+    });
+    window->action("run")->trigger();
+    EXPECT_EQ(message, R"(Cannot run c:\nowhere\gone.exe.)");
+}
+
+TEST_F(ProgmanWindowTest, RemembersGroupWindowsBetweenRuns) {
+    groups.RunTransaction("[CreateGroup(Games)][CreateGroup(Tools)][CreateGroup(Big)]");
+    {
+        auto window = OpenWindow();
+        window->groupWindow("Games")->showMinimized();
+        window->groupWindow("Tools")->setGeometry(30, 40, 250, 150);
+        window->groupWindow("Big")->showMaximized();
+        window->action("minimizeOnUse")->trigger();
+        window->close();
+    }
+    auto window = OpenWindow();
+    EXPECT_TRUE(window->groupWindow("Games")->isMinimized());
+    EXPECT_TRUE(window->groupWindow("Big")->isMaximized());
+    EXPECT_EQ(window->groupWindow("Tools")->geometry(), QRect(30, 40, 250, 150));
+    EXPECT_TRUE(window->action("minimizeOnUse")->isChecked());
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// Program Manager's icons, drawn in code: one for each kind of item, the
+// group icon of a minimised group window and Program Manager's own.
+
+#include "platform/progman/item_kind.h"
+
+#include <QIcon>
+#include <filesystem>
+
+namespace progman {
+
+QIcon ItemIcon(ItemKind kind);
+QIcon GroupIcon();
+QIcon ProgramManagerIcon();
+
+// A Windows program's own icon as `wrestool` takes it out of the file; a
+// null icon when the tool is not installed or the file holds none.
+QIcon ProgramOwnIcon(const std::filesystem::path& hostProgram);
+
+} // namespace progman

@@ -1,0 +1,30 @@
+#include "platform/progman/item_kind.h"
+
+#include "platform/drives.h"
+#include "platform/program_kind.h"
+
+#include <filesystem>
+
+namespace progman {
+
+ItemKind KindOfTarget(std::string_view windowsPath) {
+    const auto host = win::ToHostPath(windowsPath);
+    std::error_code error;
+    if (!host || !std::filesystem::is_regular_file(*host, error))
+        return ItemKind::MissingFile;
+    switch (win::GetProgramKind(*host)) {
+    case win::ProgramKind::Host:
+        return ItemKind::HostProgram;
+    case win::ProgramKind::Batch:
+        return ItemKind::BatchFile;
+    case win::ProgramKind::Dos:
+        return ItemKind::DosProgram;
+    case win::ProgramKind::Windows:
+        return ItemKind::WindowsProgram;
+    case win::ProgramKind::Unknown:
+        break;
+    }
+    return ItemKind::OtherFile;
+}
+
+} // namespace progman
