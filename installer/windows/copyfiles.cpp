@@ -21,6 +21,8 @@ Tcopyfiles::Tcopyfiles(Tmain& main) : main_(main) {
     setFont(win::DesignFont("MS Sans Serif", 13));
 
     Label1 = new QLabel(this);
+    // The status shows script lines: as they are, never as markup.
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setFont(win::DesignFont("MS Sans Serif", 13, {.bold = true}));
     Label1->move(8, 16);
 
@@ -86,5 +88,6 @@ void Tcopyfiles::SetGroupFields(const ProgramGroupFields& fields) {
 void Tcopyfiles::ShowMessage(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), win::ToQt(text),
                     QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -29,6 +29,7 @@ TOpen::TOpen(Tmain& main) : win::Form(Activation::EachShowing), main_(main) {
     for (QPushButton* button : {Button1, Button2})
         button->setAutoDefault(false);
     var1 = new QLabel(this);
+    var1->setTextFormat(Qt::PlainText);
     var1->hide();
 
     win::ConnectHandler(drive, &win::DriveBox::DriveChanged, this, [this] { driveChange(); });

@@ -100,6 +100,8 @@ Tmain::Tmain() {
     title->setGeometry(24, 24, 385, 145);
     title->setScaledContents(true);
     Label4 = new QLabel(this);
+    // The title is script text: shown as it is, never as markup.
+    Label4->setTextFormat(Qt::PlainText);
     Label4->setGeometry(40, 56, 353, 97);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label4->setFont(win::DesignFont("Times New Roman", 33, {.bold = true, .italic = true}));
@@ -125,6 +127,7 @@ Tmain::Tmain() {
     smenubox = new win::DirectoryEntryList(this);
     smenubox->hide();
     var1 = new QLabel(this);
+    var1->setTextFormat(Qt::PlainText);
     var1->hide();
 
     setTabOrder(s, d);

@@ -10,6 +10,8 @@ namespace win {
 void ShowFailure(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQt(message + "."),
                     QMessageBox::Ok, QApplication::activeWindow());
+    // The message names files and folders: never let Qt take it for markup.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }

@@ -63,6 +63,8 @@ TMain::TMain()
     Image1->setGeometry(rect());
 
     Label1->setObjectName("Label1");
+    // The title comes from the log: shown as it is, never as markup.
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(40, 32, 353, 41);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFont(win::DesignFont("Vogue", 27, {.bold = true}));

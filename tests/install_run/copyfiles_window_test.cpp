@@ -8,6 +8,7 @@
 #include "tests/install_run/recording_server.h"
 #include "tests/install_run/skyline_media.h"
 #include "tests/support/modal.h"
+#include "tests/support/plain_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,29 @@ TEST_F(CopyWindowTest, WithoutProgramManagerShowsTheMessageThenFinishes) {
 
     EXPECT_EQ(messageText, "Communication with the Program Manager failed!");
     ExpectFinishedWindow();
+}
+
+// Script lines reach the status line and the message box as they are.
+TEST_F(CopyWindowTest, ScriptTextIsShownAsPlainText) {
+    std::vector<std::string> script = ScriptWithBody({":install", kMarkedUpText});
+    script[3] = kMarkedUpText; // a main program that never shows up
+    main.ini = LineList(script);
+    bool statusLiteral = false;
+    bool messageLiteral = false;
+    QString status;
+    WhenModalShows([&](QWidget* box) {
+        status = copyfiles.Label1->text();
+        statusLiteral = ShowsTextLiterally(*copyfiles.Label1);
+        messageLiteral = ShowsTextLiterally(box);
+        messageText = MessageBoxText(box);
+        AcceptMessageBox(box);
+    });
+    Activate();
+
+    EXPECT_EQ(status, QString("Copying file: ") + kMarkedUpText);
+    EXPECT_TRUE(statusLiteral);
+    EXPECT_TRUE(messageText.contains(kMarkedUpText)) << messageText.toStdString();
+    EXPECT_TRUE(messageLiteral);
 }
 
 TEST_F(CopyWindowTest, UnwritableLogShowsTheErrorAndKeepsDoneHidden) {

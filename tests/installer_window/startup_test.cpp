@@ -4,6 +4,7 @@
 #include "platform/drives.h"
 #include "platform/ui/directory_entry_list.h"
 #include "tests/installer_window/installer_fixture.h"
+#include "tests/support/plain_text.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -47,6 +48,17 @@ TEST_F(StartUp, FillsEveryFieldFromTheScriptAndTheSystem) {
     EXPECT_EQ(Text(main.smenu->currentText()), "Skyline");
     // Listing the Start Menu folders left the program there.
     EXPECT_EQ(win::GetCurrentDirectoryA(255), Programs);
+}
+
+// A title is text from a file: shown literally, never as markup.
+TEST_F(StartUp, TitleTextIsShownAsPlainText) {
+    std::vector<std::string> script = SampleScript();
+    script[2] = kMarkedUpText;
+    PutMedia(script);
+
+    EXPECT_TRUE(Start().isEmpty());
+    EXPECT_EQ(Text(windows->main.Label4->text()), kMarkedUpText);
+    EXPECT_TRUE(ShowsTextLiterally(*windows->main.Label4));
 }
 
 TEST_F(StartUp, TitlePictureTakesThePlaceOfTheTitleText) {

@@ -5,6 +5,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/handlers.h"
 #include "tests/support/modal.h"
+#include "tests/support/plain_text.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -70,6 +71,24 @@ TEST(Handlers, MessageCrossesIntoQtAsWindows1252) {
     });
     button.click();
     EXPECT_EQ(text, QString::fromUtf8("Cannot open file caf\u00e9.ini."));
+}
+
+// A failure's message names files and folders: it is shown as it is.
+TEST(Handlers, MessageIsShownAsPlainText) {
+    QPushButton button;
+    win::ConnectHandler(&button, &QPushButton::clicked, &button, [] {
+        throw win::Failure(std::string("Cannot open file ") + kMarkedUpText);
+    });
+    bool literal = false;
+    QString text;
+    WhenModalShows([&](QWidget* window) {
+        literal = ShowsTextLiterally(window);
+        text = MessageBoxText(window);
+        AcceptMessageBox(window);
+    });
+    button.click();
+    EXPECT_EQ(text, QString("Cannot open file ") + kMarkedUpText + ".");
+    EXPECT_TRUE(literal);
 }
 
 TEST(Form, StartUpWorkRunsOnFirstActivationOnly) {

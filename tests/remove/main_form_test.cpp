@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "remove/windows/main_form.h"
 #include "tests/support/modal.h"
+#include "tests/support/plain_text.h"
 #include "tests/support/temp_root.h"
 
 #include <QApplication>
@@ -83,6 +84,17 @@ TEST_F(MainForm, ShowsTheTitleFromTheLog) {
     Main.Button1->setFocus();
     QTest::keyClick(&Main, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Main.Button2);
+}
+
+// The title comes from the log: shown literally, never as markup.
+TEST_F(MainForm, TitleIsShownAsPlainText) {
+    Install();
+    TempRoot::writeFile(App() / "unin.ini",
+                        std::string(kMarkedUpText) + "\r\n" + std::string(kLog).substr(17));
+    ShowAndActivate();
+
+    EXPECT_EQ(Main.Label1->text(), kMarkedUpText);
+    EXPECT_TRUE(ShowsTextLiterally(*Main.Label1));
 }
 
 TEST_F(MainForm, ExitClosesWithoutDeleting) {
