@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the installer on the bundled sample media.
+# Starts the installer on The Tessaline 95 media: the launcher's own
+# installation media, assembled by the build into build/media/tessaline.
 set -euo pipefail
 cd "$(dirname "$0")"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
@@ -7,5 +8,5 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     exit 1
 fi
 scripts/setup.sh
-cd build/media
-exec ../bin/installer
+cd build/media/tessaline
+exec ../../bin/installer

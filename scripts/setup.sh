@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Set-up shared by run.sh and test.sh: installs the Debian packages that are
 # missing (refreshing the package lists only then), configures and builds
-# everything into build/.
+# everything into build/. Further packages that a caller needs may be named
+# as arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev
           libbenchmark-dev liblnk-utils fonts-dejavu-core fonts-liberation
-          dosbox nasm)
+          dosbox nasm "$@")
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -10,99 +10,28 @@
 // the user pressed.
 
 #include "installer/logic/install_run.h"
-#include "installer/logic/install_view.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "platform/shell_links.h"
 #include "platform/ui/qt_text.h"
 #include "remove/windows/main_form.h"
+#include "tests/remove/installation_road.h"
 #include "tests/support/temp_root.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <signal.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWaitMs = 15000;
-
-class QuietView : public InstallView {
-  public:
-    void SetStatus(const std::string&) override {}
-    void SetProgress(int) override {}
-    void RepaintNow() override {}
-    void SetDoneVisible(bool visible) override { doneVisible = visible; }
-    void SetGroupFields(const ProgramGroupFields&) override {}
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-    bool doneVisible = false;
-    std::vector<std::string> messages;
-};
-
-// A program this test started; it is ended by its id when the test is over.
-class StartedProgram {
-  public:
-    explicit StartedProgram(const win::PROCESS_INFORMATION& started) : started_(started) {}
-    ~StartedProgram() {
-        End();
-        win::CloseHandle(started_.hThread);
-        win::CloseHandle(started_.hProcess);
-    }
-    StartedProgram(const StartedProgram&) = delete;
-    StartedProgram& operator=(const StartedProgram&) = delete;
-
-    win::HANDLE process() const { return started_.hProcess; }
-    void End() {
-        if (started_.dwProcessId != 0)
-            ::kill(static_cast<pid_t>(started_.dwProcessId), SIGTERM);
-        started_.dwProcessId = 0;
-    }
-
-  private:
-    win::PROCESS_INFORMATION started_;
-};
-
-// Polls until done() holds or the time is up; returns done().
-bool WaitFor(const std::function<bool()>& done, int milliseconds = kWaitMs) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(20);
-    return done();
-}
-
-bool Exists(const std::string& windowsPath) {
-    return win::GetFileAttributesA(windowsPath) != win::INVALID_FILE_ATTRIBUTES;
-}
-
 fs::path MediaDirectory() {
     return fs::path(VANTOREL_BIN_DIR).parent_path() / "media";
-}
-
-// True while a command interpreter runs a script on this test's root.
-bool InterpreterRunsOn(const fs::path& root) {
-    const fs::path interpreter = fs::path(VANTOREL_BIN_DIR) / "command";
-    const std::string rootSetting = "VANTOREL_ROOT=" + root.string();
-    std::error_code error;
-    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
-        std::error_code unreadable;
-        if (!fs::equivalent(it->path() / "exe", interpreter, unreadable))
-            continue;
-        std::ifstream file(it->path() / "environ");
-        for (std::string setting; std::getline(file, setting, '\0');)
-            if (setting == rootSetting)
-                return true;
-    }
-    return false;
 }
 
 struct Media {
@@ -161,11 +90,7 @@ TEST_P(EndToEnd, InstalledSampleIsRemovedWithEveryTraceAndNothingElse) {
     // `remove` started from the uninstaller item.
     const auto item = win::ReadShellLink(uninstallerLink);
     ASSERT_TRUE(item);
-    win::PROCESS_INFORMATION started;
-    ASSERT_TRUE(win::CreateProcessA(nullptr, '"' + item->targetPath + '"', nullptr, nullptr, false,
-                                    0, nullptr, item->workingDirectory, win::STARTUPINFOA{},
-                                    started));
-    StartedProgram remove(started);
+    StartedProgram remove(StartItem(*item));
     ASSERT_EQ(win::WaitForInputIdle(remove.process(), kWaitMs), 0u);
 
     // Uninstall pressed.
