@@ -123,6 +123,8 @@ Tmain::Tmain() {
     Button2 = PushButton("Install", 248, this);
     Button1 = PushButton("Exit", 344, this);
     StatusBar1 = new QStatusBar(this);
+    // A bar of its own over the background picture, not just a size grip.
+    StatusBar1->setAutoFillBackground(true);
 
     smenubox = new win::DirectoryEntryList(this);
     smenubox->hide();

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -59,6 +60,23 @@ TEST_F(StartUp, TitleTextIsShownAsPlainText) {
     EXPECT_TRUE(Start().isEmpty());
     EXPECT_EQ(Text(windows->main.Label4->text()), kMarkedUpText);
     EXPECT_TRUE(ShowsTextLiterally(*windows->main.Label4));
+}
+
+// The status bar is a bar of its own along the bottom, 19 high, drawn over
+// the background picture.
+TEST_F(StartUp, StatusBarRunsAlongTheBottomOverThePicture) {
+    PutMedia(SampleScript());
+    ASSERT_TRUE(Start().isEmpty());
+    const Tmain& main = windows->main;
+    const QWidget& bar = *main.StatusBar1;
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.geometry(), QRect(0, main.height() - 19, main.width(), 19));
+
+    const QImage shot = windows->main.grab().toImage();
+    const std::string face = bar.palette().color(QPalette::Window).name().toStdString();
+    for (int x : {2, main.width() / 2})
+        for (int y : {main.height() - 17, main.height() - 3})
+            EXPECT_EQ(shot.pixelColor(x, y).name().toStdString(), face) << x << "," << y;
 }
 
 TEST_F(StartUp, TitlePictureTakesThePlaceOfTheTitleText) {
