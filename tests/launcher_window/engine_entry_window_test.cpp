@@ -5,11 +5,9 @@
 #include "launcher/windows/name_list.h"
 #include "tests/launcher_window/launcher_fixture.h"
 #include "tests/processes/hello_programs.h"
-#include "tests/processes/wait_until.h"
 
 #include <QLineEdit>
 #include <QTest>
-#include <algorithm>
 #include <ostream>
 
 namespace fs = std::filesystem;
@@ -42,8 +40,7 @@ TEST_P(EngineEntryWindowTest, EnterRunsTheSelectedEntry) {
     if (!missing.empty())
         GTEST_SKIP() << missing;
     const fs::path folder = root.driveC() / c.folder;
-    fs::create_directories(folder);
-    fs::copy_file(HelloProgram(c.program), folder / c.program);
+    CopyHelloProgram(c.program, folder);
     WriteFiles(kHelloCatalogue);
     Start();
     ClickTab(c.tab);
@@ -51,14 +48,9 @@ TEST_P(EngineEntryWindowTest, EnterRunsTheSelectedEntry) {
     main.progselect->setFocus();
     QTest::keyClick(main.progselect, Qt::Key_Return);
 
-    // Done once both lines are there; Wine's first start in a new prefix
-    // takes a while.
-    const fs::path written = folder / "HELLO.TXT";
-    const auto complete = [&] {
-        return std::ranges::count(TempRoot::readFile(written), '\n') == 2;
-    };
-    ASSERT_TRUE(WaitUntil(complete, std::chrono::seconds(100)));
-    const std::string text = TempRoot::readFile(written);
+    const auto written = WaitForHelloFile(folder);
+    ASSERT_TRUE(written.has_value());
+    const std::string& text = *written;
     EXPECT_TRUE(text.starts_with(c.greeting)) << text;
     EXPECT_NE(text.find("/fast"), std::string::npos) << text;
 }

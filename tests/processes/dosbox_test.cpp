@@ -43,9 +43,8 @@ TEST_P(DosBoxTest, FileLandsWhereItsDosPathSays) {
         fs::create_directories(root.driveC() / folder);
     fs::create_directories(root.path() / "disk d/SAVES");
     root.mapDrive('D', root.path() / "disk d");
+    CopyHelloProgram("HELLO.COM", root.driveC() / c.programFolder);
     const fs::path program = root.driveC() / c.programFolder / "HELLO.COM";
-    fs::create_directories(program.parent_path());
-    fs::copy_file(HelloProgram("HELLO.COM"), program);
 
     const std::string commandLine = *win::ToWindowsPath(program) + " one  \"two three\" 50% %PATH%";
     win::PROCESS_INFORMATION info;

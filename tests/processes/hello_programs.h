@@ -4,9 +4,14 @@
 // target that uses them defines VANTOREL_HELLO_DIR.
 
 #include "platform/runners.h"
+#include "tests/processes/wait_until.h"
+#include "tests/support/temp_root.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 inline std::filesystem::path HelloProgram(const char* name) {
@@ -32,4 +37,24 @@ inline std::string WindowsEngineMissing() {
     if (!win::FindRunner(win::ProgramKind::Windows))
         return "Wine is not installed";
     return {};
+}
+
+// Copies a hello program ("HELLO.COM" or "HELLOWIN.EXE") into a folder,
+// made if need be.
+inline void CopyHelloProgram(const char* name, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(HelloProgram(name), folder / name);
+}
+
+// The HELLO.TXT that a hello program writes into a folder, once both its
+// lines are there, or nullopt when it did not come in time (Wine's first
+// start in a new prefix takes a while).
+inline std::optional<std::string> WaitForHelloFile(const std::filesystem::path& folder) {
+    const std::filesystem::path written = folder / "HELLO.TXT";
+    const auto complete = [&] {
+        return std::ranges::count(TempRoot::readFile(written), '\n') == 2;
+    };
+    if (!WaitUntil(complete, std::chrono::seconds(100)))
+        return std::nullopt;
+    return TempRoot::readFile(written);
 }

@@ -59,9 +59,7 @@ TEST_F(RootTest, PrefixDriveLinksFollowTheDrivesFile) {
 TEST_F(RootTest, WindowsProgramRunsInWine) {
     if (const std::string missing = WindowsEngineMissing(); !missing.empty())
         GTEST_SKIP() << missing;
-    const fs::path program = root.driveC() / "Apps/HELLOWIN.EXE";
-    fs::create_directories(program.parent_path());
-    fs::copy_file(HelloProgram("HELLOWIN.EXE"), program);
+    CopyHelloProgram("HELLOWIN.EXE", root.driveC() / "Apps");
     fs::create_directories(root.driveC() / "Work");
     win::PROCESS_INFORMATION info;
     ASSERT_TRUE(Start(R"(C:\Apps\HELLOWIN.EXE one "two three")", R"(C:\Work)", info));

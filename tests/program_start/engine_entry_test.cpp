@@ -5,10 +5,8 @@
 
 #include "launcher/logic/program_start.h"
 #include "tests/processes/hello_programs.h"
-#include "tests/processes/wait_until.h"
 #include "tests/support/temp_root.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -39,18 +37,12 @@ TEST_P(EngineEntryTest, ProgramWritesItsFileWhereItsPathSays) {
     if (!missing.empty())
         GTEST_SKIP() << missing;
     const fs::path folder = root.driveC() / c.folder;
-    fs::create_directories(folder);
-    fs::copy_file(HelloProgram(c.program), folder / c.program);
+    CopyHelloProgram(c.program, folder);
 
     ASSERT_TRUE(c.setup ? SetupEntry(c.runFile) : RunEntry(c.runFile));
-    const fs::path written = folder / "HELLO.TXT";
-    // Done once both lines are there; the engine's first start (a new Wine
-    // prefix) takes a while.
-    const auto complete = [&] {
-        return std::ranges::count(TempRoot::readFile(written), '\n') == 2;
-    };
-    ASSERT_TRUE(WaitUntil(complete, std::chrono::seconds(100)));
-    const std::string text = TempRoot::readFile(written);
+    const auto written = WaitForHelloFile(folder);
+    ASSERT_TRUE(written.has_value());
+    const std::string& text = *written;
     EXPECT_TRUE(text.starts_with(c.firstLine)) << text;
     EXPECT_NE(text.find("-level 2"), std::string::npos) << text;
 }
