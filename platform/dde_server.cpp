@@ -42,16 +42,17 @@ std::uint32_t FrameLength(std::string_view bytes) {
 
 } // namespace
 
-DdeServer::DdeServer(std::string topic, ExecuteHandler onExecute)
-    : topic_(std::move(topic)), onExecute_(std::move(onExecute)) {}
+DdeServer::DdeServer(std::string topic, ExecuteHandler onExecute, std::size_t memoryCap)
+    : topic_(std::move(topic)), onExecute_(std::move(onExecute)), memoryCap_(memoryCap) {}
 
 std::unique_ptr<DdeServer> DdeServer::Start(std::string_view service, std::string_view topic,
-                                            ExecuteHandler onExecute) {
+                                            ExecuteHandler onExecute, std::size_t memoryCap) {
     const std::filesystem::path lockFile = DdeLockFile(service);
     std::error_code ignored;
     std::filesystem::create_directories(lockFile.parent_path(), ignored);
 
-    std::unique_ptr<DdeServer> server(new DdeServer(std::string(topic), std::move(onExecute)));
+    std::unique_ptr<DdeServer> server(
+        new DdeServer(std::string(topic), std::move(onExecute), memoryCap));
     // The lock is held for the server's life and released by the system when
     // its process dies, so a locked file means a live server.
     server->lock_.reset(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
@@ -110,8 +111,13 @@ void DdeServer::ProcessEvents(int timeoutMs) {
         }
         const auto found = conversations_.find(fd);
         if (found != conversations_.end() && !ReadConversation(found->second))
-            conversations_.erase(found); // closing the socket also unwatches it
+            Drop(found);
     }
+}
+
+void DdeServer::Drop(std::map<int, Conversation>::iterator conversation) {
+    held_ -= conversation->second.received.size();
+    conversations_.erase(conversation); // closing the socket also unwatches it
 }
 
 void DdeServer::AcceptConversations() {
@@ -153,11 +159,25 @@ bool DdeServer::ReadConversation(Conversation& conversation) {
     for (;;) {
         const ssize_t got = ::read(conversation.socket.get(), buffer, sizeof buffer);
         if (got > 0) {
-            conversation.received.append(buffer, static_cast<std::size_t>(got));
+            const auto bytes = static_cast<std::size_t>(got);
+            // Many conversations that each send part of a large frame must
+            // not take the server's memory: the one that would pass the cap
+            // is dropped, and what it held is freed.
+            if (bytes > memoryCap_ - held_)
+                return false;
+            std::string& received = conversation.received;
+            received.append(buffer, bytes);
+            held_ += bytes;
             // Complete frames are handled and a bad length is seen as soon
             // as it arrives, so a client that keeps sending cannot pile up
             // more than one frame here.
-            if (!HandleFrames(conversation))
+            const std::size_t before = received.size();
+            const bool goesOn = HandleFrames(conversation);
+            held_ -= before - received.size();
+            // Room that a large frame took is given back once it is handled.
+            if (received.capacity() > 2 * received.size() + sizeof buffer)
+                received.shrink_to_fit();
+            if (!goesOn)
                 return false;
             continue;
         }

@@ -12,6 +12,7 @@
 
 #include "platform/unique_fd.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,10 +26,17 @@ class DdeServer {
     // Gets the text of one execute transaction, up to its terminating NUL.
     using ExecuteHandler = std::function<void(const std::string& text)>;
 
+    // What all conversations together may hold of frames that have not
+    // arrived whole; ample for any real command list.
+    static constexpr std::size_t kMemoryCap = 64 * 1024 * 1024;
+
     // Starts serving. Returns null when a server of this service is already
-    // running; raises Failure when the socket cannot be set up.
+    // running; raises Failure when the socket cannot be set up. A
+    // conversation whose bytes would take the unfinished frames of all
+    // conversations past memoryCap is dropped.
     static std::unique_ptr<DdeServer> Start(std::string_view service, std::string_view topic,
-                                            ExecuteHandler onExecute);
+                                            ExecuteHandler onExecute,
+                                            std::size_t memoryCap = kMemoryCap);
     ~DdeServer();
     DdeServer(const DdeServer&) = delete;
     DdeServer& operator=(const DdeServer&) = delete;
@@ -47,7 +55,7 @@ class DdeServer {
         bool topicRead = false;
     };
 
-    DdeServer(std::string topic, ExecuteHandler onExecute);
+    DdeServer(std::string topic, ExecuteHandler onExecute, std::size_t memoryCap);
     void AcceptConversations();
     // With no descriptor left for a new conversation, the listener is left
     // unwatched for a moment; the pause timer's descriptor brings it back.
@@ -57,6 +65,7 @@ class DdeServer {
     // for our topic) and should be dropped.
     bool ReadConversation(Conversation& conversation);
     bool HandleFrames(Conversation& conversation);
+    void Drop(std::map<int, Conversation>::iterator conversation);
 
     std::string topic_;
     ExecuteHandler onExecute_;
@@ -65,6 +74,8 @@ class DdeServer {
     UniqueFd events_;
     UniqueFd acceptPause_;
     std::map<int, Conversation> conversations_;
+    std::size_t memoryCap_;
+    std::size_t held_ = 0; // bytes of unfinished frames, all conversations together
     bool processing_ = false;
 };
 

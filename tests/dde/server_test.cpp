@@ -7,6 +7,7 @@
 #include "tests/processes/wait_until.h"
 #include "tests/support/temp_root.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -185,6 +186,56 @@ TEST_F(DdeServerTest, OverLongLengthIsDroppedBeforeTheBytesBehindItPileUp) {
     EXPECT_LT(::send(bad.get(), "x", 1, MSG_NOSIGNAL), 0); // dropped
 
     ExpectWellBehavedConversationServed(*server);
+}
+
+// Whether the server has closed its end of a conversation. It never sends
+// anything, so a client reads either the end of the stream or, when the
+// server dropped bytes unread, a reset.
+bool Dropped(const win::UniqueFd& client) {
+    char byte = 0;
+    const ssize_t got = ::recv(client.get(), &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+TEST_F(DdeServerTest, ConversationThatWouldPassTheMemoryCapIsDropped) {
+    // A small cap stands in for the real one: the rule is the same.
+    constexpr std::size_t kCap = 64 * 1024;
+    auto server = win::DdeServer::Start(
+        "progman", "PROGMAN", [this](const std::string& text) { received.push_back(text); }, kCap);
+    ASSERT_TRUE(server);
+    // Each declares a frame well below the frame limit and sends part of it:
+    // together they would hold more than the cap.
+    const std::string body = "[big]" + std::string(40 * 1024, ' ');
+    const std::string frame = Frame(body + '\0');
+    const std::string firstPart = Frame("PROGMAN") + frame.substr(0, frame.size() - 100);
+    win::UniqueFd first = ConnectRaw("PROGMAN");
+    win::UniqueFd second = ConnectRaw("PROGMAN");
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(::write(first.get(), firstPart.data(), firstPart.size()),
+              static_cast<ssize_t>(firstPart.size()));
+    Drain(*server);
+    ASSERT_EQ(::write(second.get(), firstPart.data(), firstPart.size()),
+              static_cast<ssize_t>(firstPart.size()));
+    Drain(*server);
+
+    EXPECT_TRUE(Dropped(second));
+    EXPECT_FALSE(Dropped(first));
+    // The first one goes on and finishes its frame.
+    const std::string rest = frame.substr(frame.size() - 100);
+    ASSERT_EQ(::write(first.get(), rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    ASSERT_TRUE(Serve(*server, 1));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_TRUE(received[0] == body);
+
+    // Everything held has been given back: a frame as large as the first
+    // fits again, from a new conversation.
+    received.clear();
+    win::UniqueFd third = ConnectRaw("PROGMAN");
+    const std::string whole = Frame("PROGMAN") + frame;
+    ASSERT_EQ(::write(third.get(), whole.data(), whole.size()), static_cast<ssize_t>(whole.size()));
+    ASSERT_TRUE(Serve(*server, 1));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_TRUE(received[0] == body);
 }
 
 // Holds every free descriptor (under a lowered limit) until reset.
