@@ -57,9 +57,8 @@ printf '%s\r\n' "Chess Master" 'C:\GAMES\CHESS\CHESS.EXE' 'C:\GAMES\CHESS\SETUP.
     "Star Pilot" 'C:\GAMES\PILOT\PILOT.EXE' 'C:\GAMES\PILOT\INSTALL.EXE' " " \
     >"$windows_dir/games.ini"
 
-# The launcher's item: selected with the keyboard and started with Enter.
-click "$progman" 60 10
-xdotool key --window "$progman" Down Return
+# The launcher's item, the first icon of its group window: a double click.
+xdotool mousemove --window "$progman" 46 62 click --repeat 2 --delay 80 1
 launcher=$(window "The Tessaline 95")
 xdotool windowmove "$launcher" 540 0
 sleep 1
