@@ -94,7 +94,12 @@ bool CopyFileA(std::string_view existingFile, std::string_view newFile, bool fai
     // The copy takes the source's permissions, its read-only state included.
     // Set-user-id and similar bits are not carried over.
     return detail::ReplaceFile(target->host, sourceInfo.st_mode & 0777,
+                               detail::Durability::Deferred,
                                [&](int out) { return CopyContent(in.get(), out); });
+}
+
+bool FlushCopiedFiles() {
+    return detail::SyncDeferredWrites();
 }
 
 bool CreateDirectoryA(std::string_view path) {
@@ -214,7 +219,7 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes) {
     if (!target)
         return false;
     const mode_t mode = target->existing ? (target->existing->st_mode & 07777) : kNewFileMode;
-    return detail::ReplaceFile(target->host, mode, [bytes](int out) {
+    return detail::ReplaceFile(target->host, mode, detail::Durability::Now, [bytes](int out) {
         return detail::WriteAll(out, bytes.data(), bytes.size());
     });
 }

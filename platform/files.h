@@ -30,9 +30,15 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 // Copies bytes and permissions. With failIfExists an existing target makes it
-// fail. The copy is complete when it returns; a failed copy leaves no partial
-// target behind.
+// fail. The copy is complete when it returns, and atomic: the target is the
+// old file or the whole new one, never a part, and a crash leaves no
+// temporary file. It is on disk at the latest after the next
+// FlushCopiedFiles, which pays for the syncing of many copies at once.
 bool CopyFileA(std::string_view existingFile, std::string_view newFile, bool failIfExists);
+// Puts every copy that CopyFileA has made since the last call on disk: each
+// file system written to is synced once. False when the system reports that
+// something could not be written.
+bool FlushCopiedFiles();
 bool CreateDirectoryA(std::string_view path);
 bool DeleteFileA(std::string_view path);
 // Removes an empty directory only.
@@ -59,9 +65,11 @@ std::optional<std::vector<std::string>> ListDirectoryEntries(std::string_view fo
 // The whole content of a file, or nullopt when it cannot be opened.
 std::optional<std::string> ReadWholeFile(std::string_view path);
 
-// Replaces a file with the given bytes atomically: a temporary file beside
-// it is written and flushed to disk, then renamed over the target, so that a
-// crash or a full disk leaves the old file whole. Fails on a read-only or
+// Replaces a file with the given bytes atomically and durably: an unnamed
+// temporary file beside it is written and flushed to disk, then given the
+// target's name, and the folder is flushed, so that a crash or a full disk
+// leaves the old file whole and no temporary file behind, and a file that
+// was written survives a power loss. Fails on a read-only or
 // in-use target, a missing folder or a bad name. An existing file keeps its
 // permissions.
 bool WriteWholeFile(std::string_view path, std::string_view bytes);

@@ -1,10 +1,12 @@
 #include "platform/host_files_internal.h"
 
-#include "platform/running_programs.h"
 #include "platform/unique_fd.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,25 @@
 namespace fs = std::filesystem;
 
 namespace win::detail {
+namespace {
+
+// Looks through every process's program image. Costs a look per process, so
+// it is only the fallback of IsProgramOfRunningProcess.
+bool IsImageOfAnyProcess(const struct stat& target) {
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        struct stat image {};
+        if (stat((it->path() / "exe").c_str(), &image) == 0 && image.st_dev == target.st_dev &&
+            image.st_ino == target.st_ino)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool IsProgramOfRunningProcess(const fs::path& file) {
     struct stat target {};
@@ -19,7 +40,16 @@ bool IsProgramOfRunningProcess(const fs::path& file) {
     if (stat(file.c_str(), &target) != 0 || !S_ISREG(target.st_mode) ||
         (target.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
         return false;
-    return RunningPrograms::Now().Holds(target.st_dev, target.st_ino);
+    // The kernel itself refuses to open a running program's image for
+    // writing ("text file busy"): one question, whatever the number of
+    // processes. Opening changes nothing in the file.
+    const UniqueFd probe(open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (probe)
+        return false;
+    if (errno == ETXTBSY)
+        return true;
+    // Not ours to open for writing: ask every process instead.
+    return IsImageOfAnyProcess(target);
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -38,19 +68,65 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 namespace {
 
-// A temporary file that is removed again unless it was renamed into place.
+// A hidden name in folder that nothing else uses yet, for a file that is
+// renamed over its target at once. Folder listings never show it.
+std::string HiddenTemporaryName() {
+    static std::mt19937_64 random{std::random_device{}()};
+    return ".vantorel-" + std::to_string(getpid()) + '-' + std::to_string(random());
+}
+
+// The file systems that deferred writes went to, each with an open folder
+// to sync it through.
+class DeferredWrites {
+  public:
+    void remember(const fs::path& folder) {
+        struct stat info {};
+        if (stat(folder.c_str(), &info) != 0)
+            return;
+        const std::lock_guard lock(mutex_);
+        if (!folders_.contains(info.st_dev))
+            folders_.emplace(info.st_dev,
+                             UniqueFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+    }
+    bool sync() {
+        const std::lock_guard lock(mutex_);
+        bool synced = true;
+        for (const auto& [device, folder] : folders_)
+            synced = folder && syncfs(folder.get()) == 0 && synced;
+        folders_.clear();
+        return synced;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<dev_t, UniqueFd> folders_;
+};
+
+DeferredWrites& Deferred() {
+    static DeferredWrites writes;
+    return writes;
+}
+
+// A file being written, which has no name in its folder until finishAs
+// gives it the target's. Without unnamed files (O_TMPFILE) it has a hidden
+// name, removed again unless it was renamed into place.
 class TemporaryFile {
   public:
-    explicit TemporaryFile(const fs::path& folder) {
-        // A hidden name, so that folder listings never show it.
-        std::string pattern = (folder / ".vantorel-XXXXXX").string();
-        fd_.reset(mkstemp(pattern.data()));
+    explicit TemporaryFile(const fs::path& folder) : folder_(folder) {
+        fd_.reset(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
         if (fd_)
-            path_ = pattern;
+            return;
+        for (int attempt = 0; attempt < 100 && !fd_ && (attempt == 0 || errno == EEXIST);
+             ++attempt) {
+            namedPath_ = folder / HiddenTemporaryName();
+            fd_.reset(open(namedPath_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+        }
+        if (!fd_)
+            namedPath_.clear();
     }
     ~TemporaryFile() {
-        if (!path_.empty())
-            unlink(path_.c_str());
+        if (!namedPath_.empty())
+            unlink(namedPath_.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -58,25 +134,60 @@ class TemporaryFile {
     int fd() const { return fd_.get(); }
     bool valid() const { return static_cast<bool>(fd_); }
 
-    bool finishAs(const fs::path& target, mode_t mode) {
-        if (fchmod(fd_.get(), mode) != 0 || fsync(fd_.get()) != 0 || close(fd_.release()) != 0 ||
-            rename(path_.c_str(), target.c_str()) != 0)
+    bool finishAs(const fs::path& target, mode_t mode, Durability durability) {
+        if (fchmod(fd_.get(), mode) != 0 ||
+            (durability == Durability::Now && fsync(fd_.get()) != 0) || !giveName(target) ||
+            close(fd_.release()) != 0)
             return false;
-        path_.clear();
-        return true;
+        if (durability == Durability::Deferred) {
+            Deferred().remember(folder_);
+            return true;
+        }
+        // The new name is on disk only once its folder is.
+        const UniqueFd folder(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        return folder && fsync(folder.get()) == 0;
     }
 
   private:
+    bool giveName(const fs::path& target) {
+        if (namedPath_.empty()) {
+            // A new target gets its name in one step; an existing one is
+            // replaced through a hidden name that is renamed over it at once.
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return true;
+            for (int attempt = 0; attempt < 100 && errno == EEXIST && namedPath_.empty();
+                 ++attempt) {
+                const fs::path hidden = folder_ / HiddenTemporaryName();
+                if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) ==
+                    0)
+                    namedPath_ = hidden;
+            }
+            if (namedPath_.empty())
+                return false;
+        }
+        if (rename(namedPath_.c_str(), target.c_str()) != 0)
+            return false;
+        namedPath_.clear();
+        return true;
+    }
+
+    fs::path folder_;
     UniqueFd fd_;
-    fs::path path_;
+    fs::path namedPath_;
 };
 
 } // namespace
 
-bool ReplaceFile(const fs::path& target, mode_t mode,
+bool ReplaceFile(const fs::path& target, mode_t mode, Durability durability,
                  const std::function<bool(int fd)>& writeContent) {
     TemporaryFile temporary(target.parent_path());
-    return temporary.valid() && writeContent(temporary.fd()) && temporary.finishAs(target, mode);
+    return temporary.valid() && writeContent(temporary.fd()) &&
+           temporary.finishAs(target, mode, durability);
+}
+
+bool SyncDeferredWrites() {
+    return Deferred().sync();
 }
 
 } // namespace win::detail

@@ -8,6 +8,8 @@
 #include "installer/logic/settings_file.h"
 #include "installer/logic/uninstall_log.h"
 #include "platform/drives.h"
+#include "platform/failure.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -39,6 +41,10 @@ void RunInstall(const LineList& script, const std::string& source, const std::st
     view.SetDoneVisible(false);
 
     const std::string lastTargetPrefix = WalkScript(script, directories, un, view);
+    // The copies are put on disk all at once, and before the uninstall log
+    // names them, so that the log never lists a file a power loss took back.
+    if (!win::FlushCopiedFiles())
+        throw win::Failure("The copied files could not be written to disk");
 
     // The group's program item needs its file; it is normally the walk's own
     // copy, so the first look finds it.

@@ -20,8 +20,9 @@ struct InstallTimings {
 
 // Runs the install for the script (line 1 already the chosen Start Menu
 // folder) from the source to the destination directory. `un` is the window's
-// log list; it ends holding the settings file's lines. A file that cannot be
-// written (the uninstall log, the settings file) raises a win::Failure and
-// leaves the later steps undone: Done stays hidden.
+// log list; it ends holding the settings file's lines. The copies are
+// synced to disk once, after the walk. A failure of that sync, or a file
+// that cannot be written (the uninstall log, the settings file), raises a
+// win::Failure and leaves the later steps undone: Done stays hidden.
 void RunInstall(const LineList& script, const std::string& source, const std::string& destination,
                 LineList& un, InstallView& view, const InstallTimings& timings = {});
