@@ -1,5 +1,6 @@
 #include "platform/host_files_internal.h"
 
+#include "platform/running_programs.h"
 #include "platform/unique_fd.h"
 
 #include <cerrno>
@@ -14,25 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace win::detail {
-namespace {
-
-// Looks through every process's program image. Costs a look per process, so
-// it is only the fallback of IsProgramOfRunningProcess.
-bool IsImageOfAnyProcess(const struct stat& target) {
-    std::error_code error;
-    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        struct stat image {};
-        if (stat((it->path() / "exe").c_str(), &image) == 0 && image.st_dev == target.st_dev &&
-            image.st_ino == target.st_ino)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 bool IsProgramOfRunningProcess(const fs::path& file) {
     struct stat target {};
@@ -48,8 +30,8 @@ bool IsProgramOfRunningProcess(const fs::path& file) {
         return false;
     if (errno == ETXTBSY)
         return true;
-    // Not ours to open for writing: ask every process instead.
-    return IsImageOfAnyProcess(target);
+    // Not ours to open for writing: look at every process instead.
+    return RunningPrograms::Now().Holds(target.st_dev, target.st_ino);
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
