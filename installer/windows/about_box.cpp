@@ -1,6 +1,7 @@
 #include "installer/windows/about_box.h"
 
 #include "installer/windows/artwork.h"
+#include "platform/ui/bevel_panel.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/handlers.h"
 
@@ -14,13 +15,7 @@ TAboutBox::TAboutBox() {
     SetClientSize(298, 213);
     setFont(win::DesignFont("MS Sans Serif", 11));
 
-    // A lowered outer bevel with a raised one just inside it.
-    Panel1 = new QFrame(this);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setGeometry(8, 8, 281, 161);
-    auto* innerBevel = new QFrame(Panel1);
-    innerBevel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    innerBevel->setGeometry(1, 1, 279, 159);
+    Panel1 = win::NewBevelPanel(this, {8, 8, 281, 161});
 
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setGeometry(24, 16, 33, 33);

@@ -1,22 +1,10 @@
 #include "launcher/windows/about_artwork.h"
 
+#include "launcher/windows/disk_picture.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-
-namespace {
-
-void DrawDisk(QPainter& painter, int x, int y, const QColor& colour) {
-    painter.setBrush(colour);
-    painter.drawRect(x, y, 16, 16);
-    // The shutter and the label.
-    painter.setBrush(QColor(200, 200, 210));
-    painter.drawRect(x + 4, y, 8, 5);
-    painter.setBrush(QColor(250, 250, 240));
-    painter.drawRect(x + 3, y + 8, 10, 7);
-}
-
-} // namespace
 
 QPixmap TessalineIcon() {
     QImage image(64, 40, QImage::Format_RGB888);
@@ -28,10 +16,9 @@ QPixmap TessalineIcon() {
     painter.fillRect(image.rect(), tile);
 
     // Three disks fanned out behind, for the programs of the catalogue.
-    painter.setPen(QPen(Qt::black, 1));
-    DrawDisk(painter, 30, 6, QColor(160, 32, 32));
-    DrawDisk(painter, 38, 10, QColor(32, 128, 48));
-    DrawDisk(painter, 46, 14, QColor(48, 64, 176));
+    DrawDisk(painter, QRect(30, 6, 16, 16), QColor(160, 32, 32));
+    DrawDisk(painter, QRect(38, 10, 16, 16), QColor(32, 128, 48));
+    DrawDisk(painter, QRect(46, 14, 16, 16), QColor(48, 64, 176));
 
     // The joystick: base, stick and its red knob.
     painter.setBrush(QColor(40, 40, 40));

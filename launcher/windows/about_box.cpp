@@ -1,6 +1,7 @@
 #include "launcher/windows/about_box.h"
 
 #include "launcher/windows/about_artwork.h"
+#include "platform/ui/bevel_panel.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/handlers.h"
 
@@ -26,13 +27,7 @@ TAboutBox::TAboutBox() {
     SetClientSize(298, 219);
     setFont(win::DesignFont("MS Sans Serif", 11));
 
-    // The panel's lowered outer bevel, and a raised one just inside it.
-    Panel1 = new QFrame(this);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setGeometry(8, 8, 281, 161);
-    auto* innerBevel = new QFrame(Panel1);
-    innerBevel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    innerBevel->setGeometry(1, 1, 279, 159);
+    Panel1 = win::NewBevelPanel(this, {8, 8, 281, 161});
 
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setGeometry(8, 16, 65, 41);

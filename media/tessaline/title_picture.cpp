@@ -2,6 +2,8 @@
 // as a bitmap: title_picture <file.bmp>. The installer stretches it over its
 // 385 x 145 title area.
 
+#include "launcher/windows/disk_picture.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -27,14 +29,8 @@ QImage TitlePicture() {
     painter.fillRect(image.rect(), glow);
     const QColor disks[] = {QColor(176, 40, 40), QColor(40, 140, 60), QColor(48, 72, 190),
                             QColor(200, 150, 0)};
-    painter.setPen(QPen(Qt::black, 1));
-    for (int i = 0; i < 16; ++i) {
-        const int x = 8 + i * 24;
-        painter.setBrush(disks[i % 4]);
-        painter.drawRect(x, 118, 18, 18);
-        painter.setBrush(QColor(230, 230, 235));
-        painter.drawRect(x + 5, 118, 8, 6);
-    }
+    for (int i = 0; i < 16; ++i)
+        DrawDisk(painter, QRect(8 + i * 24, 118, 18, 18), disks[i % 4]);
 
     QFont name("Liberation Serif");
     name.setPixelSize(38);
