@@ -54,6 +54,7 @@ TEST_F(TessalineRoad, InstalledLauncherStartsFindsItsHelpAndIsRemovedAgain) {
     TempRoot::writeFile(root.driveC() / "WINDOWS/games.ini",
                         "Chess\r\nC:\\CHESS.EXE\r\nNONE\r\n \r\n");
     TempRoot::writeFile(root.driveC() / "program files/beside.txt", "beside");
+    TempRoot::writeFile(root.driveC() / "WINDOWS/Start Menu/Programs/Other/keep.lnk", "keep");
 
     // The installation, into the default destination and Start Menu folder.
     const std::string destination = "c:\\program files" + script.at(0);
@@ -123,7 +124,7 @@ TEST_F(TessalineRoad, InstalledLauncherStartsFindsItsHelpAndIsRemovedAgain) {
     EXPECT_TRUE(win::FileExists(catalogue));
     EXPECT_TRUE(win::FileExists(R"(C:\WINDOWS\tess.ini)"));
     EXPECT_TRUE(win::FileExists(R"(c:\program files\beside.txt)"));
-    EXPECT_TRUE(Exists(kPrograms));
+    EXPECT_TRUE(win::FileExists(kPrograms + "Other\\keep.lnk"));
 }
 
 } // namespace
