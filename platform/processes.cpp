@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -265,7 +266,11 @@ StartError SpawnDetached(const HostCommand& command, const std::string& director
     return StartError::None;
 }
 
-StartError Start(std::string_view commandLine, std::string_view currentDirectory,
+// The variable that hands a started program the show state of its main
+// window, as Windows hands it over in the start-up information.
+constexpr const char* kShowWindowVariable = "VANTOREL_SHOW_WINDOW";
+
+StartError Start(std::string_view commandLine, std::string_view currentDirectory, UINT showCommand,
                  std::unique_ptr<ProcessHandle>& started) {
     std::string directory;
     const auto working =
@@ -281,6 +286,8 @@ StartError Start(std::string_view commandLine, std::string_view currentDirectory
     if (const StartError error = FindHostCommand(commandLine, working.value_or(""), command);
         error != StartError::None)
         return error;
+    command.environment.push_back(std::string(kShowWindowVariable) + '=' +
+                                  std::to_string(showCommand));
     pid_t pid = 0;
     if (const StartError error = SpawnDetached(command, directory, pid); error != StartError::None)
         return error;
@@ -302,15 +309,17 @@ bool CreateProcessA(const char* applicationName, std::string_view commandLine,
                     SECURITY_ATTRIBUTES* /*processAttributes*/,
                     SECURITY_ATTRIBUTES* /*threadAttributes*/, bool /*inheritHandles*/,
                     DWORD /*creationFlags*/, const void* environment,
-                    std::string_view currentDirectory, const STARTUPINFOA& /*startupInfo*/,
+                    std::string_view currentDirectory, const STARTUPINFOA& startupInfo,
                     PROCESS_INFORMATION& processInformation) {
     processInformation = {};
     // Neither a separate program name nor an environment block is used by
     // the design; they are refused rather than ignored.
     if (applicationName || environment)
         return false;
+    const UINT showCommand =
+        (startupInfo.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startupInfo.wShowWindow : SW_SHOWNORMAL;
     std::unique_ptr<ProcessHandle> process;
-    if (Start(commandLine, currentDirectory, process) != StartError::None)
+    if (Start(commandLine, currentDirectory, showCommand, process) != StartError::None)
         return false;
     const pid_t pid = process->pid;
     auto thread = std::make_unique<ProcessHandle>(pid, process->startTime);
@@ -335,9 +344,9 @@ DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
     return WaitUntilIdle(*process, milliseconds);
 }
 
-UINT WinExec(std::string_view commandLine, UINT /*showCommand*/) {
+UINT WinExec(std::string_view commandLine, UINT showCommand) {
     std::unique_ptr<ProcessHandle> process;
-    switch (Start(commandLine, {}, process)) {
+    switch (Start(commandLine, {}, showCommand, process)) {
     case StartError::None:
         break;
     case StartError::FileNotFound:
@@ -351,6 +360,20 @@ UINT WinExec(std::string_view commandLine, UINT /*showCommand*/) {
     constexpr DWORD kReadyWait = 5000;
     WaitUntilIdle(*process, kReadyWait);
     return 33;
+}
+
+void GetStartupInfoA(STARTUPINFOA& startupInfo) {
+    startupInfo = STARTUPINFOA{};
+    startupInfo.cb = 68;
+    const char* show = std::getenv(kShowWindowVariable);
+    if (!show)
+        return;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(show, &end, 10);
+    if (end == show || *end != '\0' || value > 0xFFFF)
+        return;
+    startupInfo.dwFlags = STARTF_USESHOWWINDOW;
+    startupInfo.wShowWindow = static_cast<std::uint16_t>(value);
 }
 
 void InstallSystemPrograms(const fs::path& programsDir) {

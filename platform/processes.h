@@ -30,8 +30,10 @@ constexpr DWORD STARTF_FORCEONFEEDBACK = 0x00000040;
 constexpr UINT SW_HIDE = 0;
 constexpr UINT SW_SHOWNORMAL = 1;
 constexpr UINT SW_SHOWMINIMIZED = 2;
+constexpr UINT SW_SHOWNOACTIVATE = 4;
 constexpr UINT SW_MINIMIZE = 6;
 constexpr UINT SW_SHOWMINNOACTIVE = 7;
+constexpr UINT SW_SHOWNA = 8;
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 constexpr DWORD WAIT_TIMEOUT = 0x00000102;
@@ -72,6 +74,12 @@ bool CloseHandle(HANDLE handle);
 // Returns 0 once the process has first blocked waiting (or has ended),
 // WAIT_TIMEOUT when the time ran out first, WAIT_FAILED on a bad handle.
 DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
+
+// The start-up information the program was started with: STARTF_USESHOWWINDOW
+// and the show state its starter asked for its main window (WinExec's show
+// command, or CreateProcessA's wShowWindow; SW_SHOWNORMAL when the starter
+// gave none). Without a starter of this system the flags stay clear.
+void GetStartupInfoA(STARTUPINFOA& startupInfo);
 
 // Starts a command line; a bare program name is searched in the starter's own
 // directory, the current directory, the Windows system directory, the

@@ -10,6 +10,7 @@
 #include "platform/progman/progman_window.h"
 #include "platform/progman/program_groups.h"
 #include "platform/ui/handlers.h"
+#include "platform/ui/show_as_started.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     });
     rescan.start(500);
 
-    mainWindow.show();
+    // Started by a DDE client, it comes up minimised and leaves the focus
+    // where it was.
+    win::ShowAsStarted(mainWindow);
     return QApplication::exec();
 }

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -215,6 +216,73 @@ TEST_F(RootTest, WinExecFindsProgramInWindowsDirectory) {
     ASSERT_TRUE(recorded.has_value());
     EXPECT_EQ(*recorded, Lines({fs::canonical(root.path()).string(), "hello"}));
 }
+
+// The show state a starter asks for reaches the started program; it is
+// never inherited from the starter's own start.
+struct ShowCase {
+    const char* name;
+    std::function<bool(const std::string& commandLine)> start;
+    std::string received;
+};
+
+void PrintTo(const ShowCase& show, std::ostream* out) {
+    *out << show.name;
+}
+
+bool CreateProcessShowing(const std::string& commandLine, const win::STARTUPINFOA& startup) {
+    win::PROCESS_INFORMATION info;
+    if (!win::CreateProcessA(nullptr, commandLine, nullptr, nullptr, false, 0, nullptr, "", startup,
+                             info))
+        return false;
+    win::CloseHandle(info.hThread);
+    win::CloseHandle(info.hProcess);
+    return true;
+}
+
+class ShowStateTest : public RootTest, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(ShowStateTest, ReachesTheStartedProgram) {
+    WriteProgram(root.driveC() / "tools/show",
+                 "#!/bin/sh\n"
+                 "out=\"$(dirname \"$0\")/show.txt\"\n"
+                 "printf '%s\\n' \"${VANTOREL_SHOW_WINDOW-none}\" > \"$out.tmp\"\n"
+                 "mv \"$out.tmp\" \"$out\"\n");
+    setenv("VANTOREL_SHOW_WINDOW", "3", 1); // as if this test had been started maximised
+    const bool started = GetParam().start("C:\\tools\\show");
+    unsetenv("VANTOREL_SHOW_WINDOW");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(WaitForFile(root.driveC() / "tools/show.txt"), GetParam().received + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ShowStateTest,
+    ::testing::Values(ShowCase{"WinExecMinimisedNotActivated",
+                               [](const std::string& line) {
+                                   return win::WinExec(line, win::SW_SHOWMINNOACTIVE) > 31;
+                               },
+                               "7"},
+                      ShowCase{"WinExecNormal",
+                               [](const std::string& line) {
+                                   return win::WinExec(line, win::SW_SHOWNORMAL) > 31;
+                               },
+                               "1"},
+                      ShowCase{"CreateProcessWithShowWindow",
+                               [](const std::string& line) {
+                                   win::STARTUPINFOA startup;
+                                   startup.dwFlags = win::STARTF_USESHOWWINDOW;
+                                   startup.wShowWindow = win::SW_MINIMIZE;
+                                   return CreateProcessShowing(line, startup);
+                               },
+                               "6"},
+                      ShowCase{"CreateProcessWithoutShowWindowIsNormal",
+                               [](const std::string& line) {
+                                   win::STARTUPINFOA startup;
+                                   startup.wShowWindow =
+                                       win::SW_MINIMIZE; // not used without the flag
+                                   return CreateProcessShowing(line, startup);
+                               },
+                               "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RootTest, WinExecReportsMissingProgram) {
     EXPECT_EQ(win::WinExec("surely-no-such-program-here x", win::SW_SHOWNORMAL), 2u);
