@@ -129,6 +129,10 @@ struct BadConversation {
     std::string bytes;
 };
 
+void PrintTo(const BadConversation& conversation, std::ostream* out) {
+    *out << conversation.name;
+}
+
 class BadConversationTest : public DdeServerTest,
                             public ::testing::WithParamInterface<BadConversation> {};
 

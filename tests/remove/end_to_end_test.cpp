@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -31,7 +32,18 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path MediaDirectory() {
-    return fs::path(VANTOREL_BIN_DIR).parent_path() / "media";
+    return fs::path(VANTOREL_BIN_DIR).parent_path() / "media" / "sample";
+}
+
+// The installer is started in the media's folder, which it shows as the
+// source: nothing of the build may lie there.
+TEST(SampleMedia, FolderHoldsTheMediaAlone) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(MediaDirectory()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"SAMPLE.DAT", "SAMPLE.DL_", "SAMPLE.EX_",
+                                               "remove.exe", "setup.ini"}));
 }
 
 struct Media {

@@ -18,6 +18,11 @@ struct LinkCase {
     win::ShellLink link;
 };
 
+// A case is known by its name, in test names and failure reports alike.
+void PrintTo(const LinkCase& link, std::ostream* out) {
+    *out << link.name;
+}
+
 const LinkCase kLinks[] = {
     {"Product",
      {R"(c:\program files\Skyline\pinball.exe)", "", R"(c:\program files\Skyline)",
