@@ -10,12 +10,14 @@
 #include "tests/processes/wait_until.h"
 #include "tests/support/temp_root.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -288,6 +290,19 @@ TEST_F(ProgmanProcessTest, KilledServerIsReplacedByTheNextStart) {
     Sync();
     EXPECT_TRUE(fs::is_directory(programs / "Fresh"));
     EXPECT_NE(ServerPid(), killed);
+}
+
+// Started for a conversation, it is asked to come up minimised and not
+// activated, so the installer keeps the focus.
+TEST_F(ProgmanProcessTest, StartedForAConversationIsToShowMinimisedNotActivated) {
+    Open();
+    Sync();
+    std::ifstream environment("/proc/" + std::to_string(ServerPid()) + "/environ");
+    std::vector<std::string> settings;
+    for (std::string setting; std::getline(environment, setting, '\0');)
+        settings.push_back(setting);
+    EXPECT_NE(std::find(settings.begin(), settings.end(), "VANTOREL_SHOW_WINDOW=7"),
+              settings.end());
 }
 
 TEST_F(ProgmanProcessTest, EndsWhenItsRootIsRemoved) {
