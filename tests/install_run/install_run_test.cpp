@@ -369,29 +369,49 @@ INSTANTIATE_TEST_SUITE_P(
                           "old bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// However long the root's path, the run reaches Program Manager and writes
-// the log and the settings file.
-TEST_F(SkylineTest, LongRootReachesProgramManagerAndWritesEverything) {
-    namespace fs = std::filesystem;
-    const fs::path longRoot = root.path() / std::string(150, 'r') / std::string(100, 's');
-    fs::create_directories(longRoot);
-    fs::copy(root.path() / "drives", longRoot / "drives");
-    fs::copy(root.driveC(), longRoot / "drive_c", fs::copy_options::recursive);
-    setenv("VANTOREL_ROOT", longRoot.c_str(), 1);
-    ASSERT_TRUE(win::SetCurrentDirectoryA(kSource));
+// A root whose path is longer than a local socket's path can be.
+class LongRootTest : public SkylineTest {
+  protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        longRoot = root.path() / std::string(150, 'r') / std::string(100, 's');
+        fs::create_directories(longRoot);
+        fs::copy(root.path() / "drives", longRoot / "drives");
+        fs::copy(root.driveC(), longRoot / "drive_c", fs::copy_options::recursive);
+        setenv("VANTOREL_ROOT", longRoot.c_str(), 1);
+        ASSERT_TRUE(win::SetCurrentDirectoryA(kSource));
+    }
+    // The run's last steps were done: the log, the settings file, Done.
+    void ExpectEverythingWritten(const RecordingView& view) {
+        ExpectFinalState(view);
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(longRoot / "drive_c/program files/Skyline/unin.ini"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(longRoot / "drive_c/WINDOWS/skyline.ini"));
+    }
+    std::filesystem::path longRoot;
+};
 
+TEST_F(LongRootTest, RunReachesProgramManagerAndWritesEverything) {
     RecordingServer progman;
     RecordingView view;
     LineList un;
     RunInstall(LineList(SampleScript()), kSource, kDest, un, view, QuickTimings());
 
     EXPECT_TRUE(view.messages.empty());
-    ExpectFinalState(view);
-    EXPECT_TRUE(fs::is_regular_file(longRoot / "drive_c/program files/Skyline/unin.ini"));
-    EXPECT_TRUE(fs::is_regular_file(longRoot / "drive_c/WINDOWS/skyline.ini"));
+    ExpectEverythingWritten(view);
     const auto conversations = progman.Finish();
     ASSERT_EQ(conversations.size(), 1u);
     EXPECT_EQ(conversations[0].front(), "PROGMAN");
+}
+
+TEST_F(LongRootTest, WithoutProgramManagerTheRunStillWritesEverything) {
+    setenv("PATH", "", 1);
+    RecordingView view;
+    LineList un;
+    RunInstall(LineList(SampleScript()), kSource, kDest, un, view, QuickTimings());
+
+    EXPECT_EQ(view.messages, Lines{"Communication with the Program Manager failed!"});
+    ExpectEverythingWritten(view);
 }
 
 TEST_F(SkylineTest, SecondRunOverwritesAndSendsTheSameCommands) {
