@@ -1,5 +1,7 @@
 #include "launcher/windows/launcher_windows.h"
 
 LauncherWindows::LauncherWindows() {
-    main.SetWindows(AboutBox, yesno);
+    main.SetWindows(AboutBox, yesno, adddata);
+    adddata.SetWindows(main, oops);
+    oops.SetWindows(adddata);
 }

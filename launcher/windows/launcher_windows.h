@@ -1,10 +1,12 @@
 #pragma once
 // The launcher's windows, created once at start in the design's order: the
-// main window, the About box, the yes/no window. The main window's commands
-// show the others modally.
+// main window, the About box, the yes/no window, the entry editor and the
+// missing-field window. The main window's commands show the others modally.
 
 #include "launcher/windows/about_box.h"
+#include "launcher/windows/adddata.h"
 #include "launcher/windows/main_window.h"
+#include "launcher/windows/oops.h"
 #include "launcher/windows/yesno.h"
 
 struct LauncherWindows {
@@ -13,4 +15,6 @@ struct LauncherWindows {
     Tmain main;
     TAboutBox AboutBox;
     Tyesno yesno;
+    Tadddata adddata;
+    Toops oops;
 };

@@ -5,7 +5,9 @@
 #include "launcher/logic/record_line.h"
 #include "launcher/windows/about_artwork.h"
 #include "launcher/windows/about_box.h"
+#include "launcher/windows/adddata.h"
 #include "launcher/windows/help_artwork.h"
+#include "launcher/windows/message_box.h"
 #include "launcher/windows/name_list.h"
 #include "launcher/windows/yesno.h"
 #include "platform/failure.h"
@@ -23,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -219,6 +220,9 @@ void Tmain::ConnectCommands() {
     const auto helpFile = [this] { ShowHelp(this, session.InstallDirectory()); };
     const auto aboutBox = [this] { AboutCommand(); };
     const auto leave = [this] { ExitCommand(); };
+    const auto add = [this] { AddCommand(); };
+    const auto change = [this] { EditCommand(); };
+    const auto remove = [this] { DeleteCommand(); };
 
     onClick(rprog, run);
     onItem(dprun, run);
@@ -226,6 +230,12 @@ void Tmain::ConnectCommands() {
     win::ConnectHandler(winlist, &NameList::DblClick, this, run);
     onClick(rsetup, setup);
     onItem(dpsetup, setup);
+    onClick(Add, add);
+    onItem(dpadd, add);
+    onClick(edit, change);
+    onItem(dpedit, change);
+    onClick(delete_, remove);
+    onItem(dpdelete, remove);
     onClick(dropdown, drop);
     onItem(ddrop, drop);
     onItem(hdrop, drop);
@@ -260,9 +270,10 @@ void Tmain::ConnectCommands() {
             [this](const QPoint& at) { pophelp->popup(TabSheet5->mapToGlobal(at)); });
 }
 
-void Tmain::SetWindows(TAboutBox& aboutBox, Tyesno& yesno) {
+void Tmain::SetWindows(TAboutBox& aboutBox, Tyesno& yesno, Tadddata& adddata) {
     AboutBox_ = &aboutBox;
     yesno_ = &yesno;
+    adddata_ = &adddata;
 }
 
 void Tmain::FormActivate() {
@@ -317,7 +328,7 @@ void Tmain::cleardetails() {
 }
 
 void Tmain::ShowPageSelection(EntryKind kind) {
-    const NameList* list = kind == EntryKind::Dos ? doslist : winlist;
+    const NameList* list = ListOf(kind);
     const std::vector<std::string>& records = session.catalogue.records(kind);
     Record record;
     if (const int index = list->ItemIndex(); index >= 0) {
@@ -386,6 +397,62 @@ void Tmain::setupentry() {
     SetupEntry(win::FromQt(setupselect->text()));
 }
 
+std::optional<EntryKind> Tmain::LastKind() const {
+    if (last->text() == "dos")
+        return EntryKind::Dos;
+    if (last->text() == "win")
+        return EntryKind::Win;
+    return std::nullopt;
+}
+
+NameList* Tmain::ListOf(EntryKind kind) const {
+    return kind == EntryKind::Dos ? doslist : winlist;
+}
+
+void Tmain::RebuildLists() {
+    session.catalogue.rebuildraw();
+    session.catalogue.loadlists();
+    ShowLists();
+}
+
+void Tmain::AddCommand() {
+    for (QLineEdit* box : {adddata_->aname, adddata_->arun, adddata_->asetup})
+        box->clear();
+    adddata_->winprog->setChecked(last->text() == "win");
+    adddata_->ShowEditor();
+    RebuildLists();
+}
+
+void Tmain::EditCommand() {
+    if (progselect->text().isEmpty())
+        return;
+    const std::string name = win::FromQt(progs->text());
+    adddata_->aname->setText(win::ToQt(IsWindowsName(name) ? droplast(name, 1) : name));
+    adddata_->arun->setText(runselect->text());
+    adddata_->asetup->setText(setupselect->text());
+    adddata_->winprog->setChecked(last->text() == "win");
+    // Only an accepted edit takes the old record away; the saved one is
+    // already added in its place.
+    if (adddata_->ShowEditor())
+        if (const auto kind = LastKind())
+            if (const int index = ListOf(*kind)->ItemIndex(); index >= 0)
+                session.catalogue.deleterecord(*kind, static_cast<std::size_t>(index));
+    RebuildLists();
+}
+
+void Tmain::DeleteCommand() {
+    if (progselect->text().isEmpty())
+        return;
+    if (!yesno_->Ask("Are You Sure?"))
+        return;
+    session.changed = true;
+    if (const auto kind = LastKind())
+        if (const int index = ListOf(*kind)->ItemIndex(); index >= 0)
+            session.catalogue.deleterecord(*kind, static_cast<std::size_t>(index));
+    RebuildLists();
+    cleardetails();
+}
+
 void Tmain::AboutCommand() {
     AboutBox_->ShowModal();
 }
@@ -423,8 +490,5 @@ bool Tmain::AskYesNo(const std::string& question) {
 }
 
 void Tmain::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), win::ToQt(text),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowWarning(this, text);
 }

@@ -10,6 +10,7 @@
 #include "launcher/logic/launcher_view.h"
 #include "platform/ui/form.h"
 
+#include <optional>
 #include <string>
 
 class NameList;
@@ -25,6 +26,7 @@ class QStatusBar;
 class QTabWidget;
 class QWidget;
 class TAboutBox;
+class Tadddata;
 class Tyesno;
 
 class Tmain : public win::Form, private LauncherView {
@@ -37,7 +39,7 @@ class Tmain : public win::Form, private LauncherView {
     Tmain();
 
     // The windows created after this one, which its commands show.
-    void SetWindows(TAboutBox& aboutBox, Tyesno& yesno);
+    void SetWindows(TAboutBox& aboutBox, Tyesno& yesno, Tadddata& adddata);
 
     // The catalogue, the settings and the changed flag.
     LauncherSession session;
@@ -132,10 +134,20 @@ class Tmain : public win::Form, private LauncherView {
     void progselectKeyPress(int character);
     void runentry();
     void setupentry();
+    void AddCommand();
+    void EditCommand();
+    void DeleteCommand();
+    // The kind that `last` names, if it names one.
+    std::optional<EntryKind> LastKind() const;
+    // The name list of a kind.
+    NameList* ListOf(EntryKind kind) const;
+    // The lists rebuilt from the record lists after a change, and shown.
+    void RebuildLists();
     void AboutCommand();
     void SetClientHeight(int height);
 
     TAboutBox* AboutBox_ = nullptr;
     Tyesno* yesno_ = nullptr;
+    Tadddata* adddata_ = nullptr;
     bool programPageChange_ = false;
 };

@@ -1,0 +1,55 @@
+#pragma once
+// The entry editor "Data Entry": an entry's name, RUN file and SETUP file
+// and its kind. Save adds the entry's record to the catalogue (or names the
+// missing boxes through the missing-field window); a double click in the RUN
+// or SETUP box browses for a file.
+
+#include "launcher/logic/entry_editor.h"
+#include "platform/ui/form.h"
+
+class QCheckBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Tmain;
+class Toops;
+
+class Tadddata : public win::Form {
+    Q_OBJECT
+  public:
+    Tadddata();
+
+    void SetWindows(Tmain& main, Toops& oops);
+    // Shows the editor modally; true when a Save added a record.
+    bool ShowEditor();
+    // What the boxes hold.
+    EditorFields Fields() const;
+
+    QLabel* Label1;
+    QLineEdit* aname;
+    QLabel* Label2;
+    QLineEdit* arun;
+    QLabel* Label3;
+    QLineEdit* asetup;
+    QCheckBox* winprog;
+    QPushButton* save;
+    QPushButton* cancel;
+    // Qt's own file dialog (not the desktop's), the same for both boxes, so
+    // that it opens on the file last picked.
+    QFileDialog* openit;
+
+  protected:
+    void FormActivate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void saveClick();
+    void cancelClick();
+    // arunDblClick and asetupDblClick.
+    void Browse(QLineEdit* box);
+
+    Tmain* main_ = nullptr;
+    Toops* oops_ = nullptr;
+    bool accepted_ = false;
+};

@@ -1,0 +1,13 @@
+#include "launcher/windows/message_box.h"
+
+#include "platform/ui/qt_text.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+void ShowWarning(QWidget* parent, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), win::ToQt(text),
+                    QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
