@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <pwd.h>
@@ -45,16 +46,38 @@ fs::path HomeDirectory() {
     return user ? fs::path(user->pw_dir) : fs::path("/");
 }
 
-fs::path RootPath() {
-    if (const char* root = std::getenv("VANTOREL_ROOT"); root && *root) {
+fs::path RootPathFromEnvironment(const char* root, const char* data) {
+    if (root && *root) {
         std::error_code error;
         const fs::path absolute = fs::absolute(root, error);
         return (error ? fs::path(root) : absolute).lexically_normal();
     }
-    if (const char* data = std::getenv("XDG_DATA_HOME");
-        data && *data && fs::path(data).is_absolute())
+    if (data && *data && fs::path(data).is_absolute())
         return fs::path(data) / "vantorel";
     return HomeDirectory() / ".local" / "share" / "vantorel";
+}
+
+// The root the environment names. It is worked out again only when the
+// variables it comes from change (a test may point VANTOREL_ROOT at a new
+// directory at any time), or on every call when VANTOREL_ROOT is relative,
+// since it then depends on the current directory.
+const fs::path& RootPath() {
+    thread_local std::string namedBy;
+    thread_local fs::path root;
+    const char* rootVariable = std::getenv("VANTOREL_ROOT");
+    const char* dataVariable = std::getenv("XDG_DATA_HOME");
+    const char* homeVariable = std::getenv("HOME");
+    std::string variables;
+    for (const char* variable : {rootVariable, dataVariable, homeVariable}) {
+        variables += variable ? variable : "";
+        variables += '\0';
+    }
+    const bool relative = rootVariable && *rootVariable && *rootVariable != '/';
+    if (relative || root.empty() || variables != namedBy) {
+        root = RootPathFromEnvironment(rootVariable, dataVariable);
+        namedBy = std::move(variables);
+    }
+    return root;
 }
 
 // Lays out a new root: the Windows folders first and the drives file last, so
@@ -108,25 +131,39 @@ struct DrivesCache {
     ino_t inode = 0;
     struct timespec modified {};
     off_t size = -1;
+    // A file changed again within its time stamp's granularity (as coarse
+    // as two seconds on some file systems) keeps the same stamp, so a stamp
+    // that recent does not prove the file unchanged: it is read again.
+    bool settled = false;
     std::vector<Drive> drives;
 };
 
+bool Settled(const struct stat& info) {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - info.st_mtim.tv_sec > 2;
+}
+
 const std::vector<Drive>& CachedDrives() {
     static DrivesCache cache;
-    const fs::path root = RootDirectory();
+    const fs::path& root = RootPath();
     const fs::path file = root / kDrivesFile;
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) {
-        cache = DrivesCache{root, 0, {}, -1, {}};
-        return cache.drives;
+        LayOutRoot(root); // a new root, or one whose drives file went
+        if (stat(file.c_str(), &info) != 0) {
+            cache = DrivesCache{root, 0, {}, -1, false, {}};
+            return cache.drives;
+        }
     }
-    if (cache.root == root && cache.inode == info.st_ino && cache.size == info.st_size &&
-        cache.modified.tv_sec == info.st_mtim.tv_sec &&
+    if (cache.settled && cache.root == root && cache.inode == info.st_ino &&
+        cache.size == info.st_size && cache.modified.tv_sec == info.st_mtim.tv_sec &&
         cache.modified.tv_nsec == info.st_mtim.tv_nsec)
         return cache.drives;
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    cache = DrivesCache{root, info.st_ino, info.st_mtim, info.st_size, ParseDrives(root, bytes)};
+    cache = DrivesCache{root,         info.st_ino,   info.st_mtim,
+                        info.st_size, Settled(info), ParseDrives(root, bytes)};
     return cache.drives;
 }
 
@@ -141,7 +178,7 @@ const Drive* FindDrive(char letter) {
 std::map<char, std::string>& RememberedDirectories() {
     static fs::path root;
     static std::map<char, std::string> directories;
-    const fs::path current = RootDirectory();
+    const fs::path& current = RootPath();
     if (current != root) {
         root = current;
         directories.clear();

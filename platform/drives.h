@@ -8,8 +8,9 @@
 // under drive_c. The Windows directory is C:\WINDOWS.
 //
 // Windows paths are Windows-1252 bytes; host paths are UTF-8. Every call
-// here looks the root up afresh, so a test may point VANTOREL_ROOT at a new
-// directory at any time.
+// here follows the environment, so a test may point VANTOREL_ROOT at a new
+// directory at any time; the root is worked out again only when the
+// variables change, and the drives file is read again only when it changes.
 
 #include <cstddef>
 #include <filesystem>

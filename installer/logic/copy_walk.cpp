@@ -39,7 +39,7 @@ std::string WalkScript(const LineList& script, const InstallDirectories& directo
             const std::string destination = targetPrefix + MapFileName(line);
             view.SetStatus("Copying file: " + line);
             view.SetProgress(ProgressPosition(i, script.count()));
-            view.RepaintNow();
+            view.RepaintWithinFrame();
             win::CopyFileA(sourcePrefix + line, destination, false);
             un.add(destination);
         }

@@ -23,9 +23,9 @@ std::string SectionTarget(std::string_view text, const InstallDirectories& direc
 
 // Walks script lines 4 to the last. A header (':') switches copying on and
 // sets the prefixes; an empty line switches it off; a line met while copying
-// is a file line: the status and progress are shown and painted, the file is
-// copied (overwriting; a failure is silent) and its destination path is
-// added to `un` all the same. A header met while copying is first a file
+// is a file line: the status and progress are shown and painted (within a
+// screen frame), the file is copied (overwriting; a failure is silent) and
+// its destination path is added to `un` all the same. A header met while copying is first a file
 // line, then a header. Returns the last header's target prefix (empty when
 // there was none).
 std::string WalkScript(const LineList& script, const InstallDirectories& directories, LineList& un,

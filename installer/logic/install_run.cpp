@@ -20,6 +20,7 @@ void CreateProgramGroup(const LineList& script, const std::string& destination,
                         const std::string& windowsDirectory, bool mainProgramPresent, LineList& un,
                         InstallView& view, const InstallTimings& timings) {
     view.SetStatus("Generating Icons.");
+    view.RepaintNow(); // Program Manager may take a while to answer
     const ProgramGroupFields fields = MakeProgramGroupFields(script, destination);
     view.SetGroupFields(fields);
     for (std::string& line : ProgramGroupLogLines(windowsDirectory, fields))
@@ -41,6 +42,7 @@ void RunInstall(const LineList& script, const std::string& source, const std::st
     view.SetDoneVisible(false);
 
     const std::string lastTargetPrefix = WalkScript(script, directories, un, view);
+    view.RepaintNow();
     // The copies are put on disk all at once, and before the uninstall log
     // names them, so that the log never lists a file a power loss took back.
     if (!win::FlushCopiedFiles())

@@ -15,8 +15,14 @@ class InstallView {
     // The progress bar's position, 0 to 100.
     virtual void SetProgress(int position) = 0;
     // Paints the window at once, so that what was set shows before the run
-    // goes on; handles no input.
+    // goes on; handles no input. The run calls it before anything that may
+    // take long: a wait, a message, the sync of the copies.
     virtual void RepaintNow() = 0;
+    // The same, except that a paint is left out when the last one is less
+    // than a screen frame old: the screen is never more than a frame behind,
+    // and a walk over many small files does not pay a paint for each. A
+    // view without frames paints every time.
+    virtual void RepaintWithinFrame() { RepaintNow(); }
     // The Done button.
     virtual void SetDoneVisible(bool visible) = 0;
     // The five hidden fields of the program group.

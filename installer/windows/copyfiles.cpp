@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 Tcopyfiles::Tcopyfiles(Tmain& main) : main_(main) {
     setWindowTitle("Installing");
@@ -71,6 +73,17 @@ void Tcopyfiles::SetProgress(int position) {
 // handles no input, so nothing the user does interrupts the run.
 void Tcopyfiles::RepaintNow() {
     repaint();
+    sincePaint_.start();
+}
+
+// The screen shows no more than one frame: a paint sooner than that after
+// the last one would never be seen.
+void Tcopyfiles::RepaintWithinFrame() {
+    const QScreen* shownOn = screen();
+    const double framesPerSecond = shownOn ? shownOn->refreshRate() : 60.0;
+    const auto frameNanoseconds = static_cast<qint64>(1e9 / std::max(framesPerSecond, 1.0));
+    if (!sincePaint_.isValid() || sincePaint_.nsecsElapsed() >= frameNanoseconds)
+        RepaintNow();
 }
 
 void Tcopyfiles::SetDoneVisible(bool visible) {

@@ -7,6 +7,8 @@
 #include "installer/logic/install_view.h"
 #include "platform/ui/form.h"
 
+#include <QElapsedTimer>
+
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -43,9 +45,12 @@ class Tcopyfiles : public win::Form, private InstallView {
     void SetStatus(const std::string& text) override;
     void SetProgress(int position) override;
     void RepaintNow() override;
+    void RepaintWithinFrame() override;
     void SetDoneVisible(bool visible) override;
     void SetGroupFields(const ProgramGroupFields& fields) override;
     void ShowMessage(const std::string& text) override;
 
     Tmain& main_;
+    // Since the last paint of the run.
+    QElapsedTimer sincePaint_;
 };

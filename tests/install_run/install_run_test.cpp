@@ -79,12 +79,16 @@ TEST_F(SkylineTest, SampleScriptInstallsEverythingItLists) {
     const Lines two{"TABLES.DAT", "pinball.exe"};
     const Lines three{"TABLES.DAT", "pinball.exe", "remove.exe"};
     EXPECT_EQ(view.paints, (std::vector<RecordingView::Paint>{
-                               {"Copying file: PINBALL.EX_", 40, none},
-                               {"Copying file: TABLES.DAT", 46, one},
-                               {"Copying file: remove.exe", 53, two},
-                               {"Copying file: SKYSND.DL_", 73, three},
-                               {"Copying file: ~\\TABLES.DAT", 93, three},
+                               {"Copying file: PINBALL.EX_", 40, none, false},
+                               {"Copying file: TABLES.DAT", 46, one, false},
+                               {"Copying file: remove.exe", 53, two, false},
+                               {"Copying file: SKYSND.DL_", 73, three, false},
+                               {"Copying file: ~\\TABLES.DAT", 93, three, false},
+                               {"Copying file: :install", 100, three, false},
+                               // The last state before the copies are synced
+                               // and before Program Manager is asked.
                                {"Copying file: :install", 100, three},
+                               {"Generating Icons.", 100, three},
                            }));
     ExpectFinalState(view);
     EXPECT_TRUE(view.messages.empty());

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-void RecordingView::RepaintNow() {
-    Paint paint{status, progress, {}};
+void RecordingView::Record(bool now) {
+    Paint paint{status, progress, {}, now};
     std::error_code ignored;
     if (!watched_.empty())
         for (const auto& entry : std::filesystem::directory_iterator(watched_, ignored))
@@ -16,5 +16,5 @@ void PrintTo(const RecordingView::Paint& paint, std::ostream* out) {
     *out << '"' << paint.status << "\" at " << paint.progress << " with {";
     for (const std::string& file : paint.watchedFiles)
         *out << ' ' << file;
-    *out << " }";
+    *out << " }" << (paint.now ? " now" : " within a frame");
 }

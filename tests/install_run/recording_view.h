@@ -18,6 +18,7 @@ class RecordingView : public InstallView {
         std::string status;
         int progress;
         std::vector<std::string> watchedFiles; // sorted host names
+        bool now = true;                       // RepaintNow, not RepaintWithinFrame
 
         bool operator==(const Paint&) const = default;
     };
@@ -26,7 +27,8 @@ class RecordingView : public InstallView {
 
     void SetStatus(const std::string& text) override { status = text; }
     void SetProgress(int position) override { progress = position; }
-    void RepaintNow() override;
+    void RepaintNow() override { Record(true); }
+    void RepaintWithinFrame() override { Record(false); }
     void SetDoneVisible(bool visible) override { doneVisible = visible; }
     void SetGroupFields(const ProgramGroupFields& fields) override { groupFields = fields; }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
@@ -39,6 +41,8 @@ class RecordingView : public InstallView {
     std::vector<Paint> paints;
 
   private:
+    void Record(bool now);
+
     std::filesystem::path watched_;
 };
 
