@@ -97,6 +97,20 @@ void Catalogue::mergerecords() {
     for (const std::size_t i : order)
         templist_.push_back(*keys[i]);
     templistCurrent_ = true;
+    searchIndexCurrent_ = false;
+}
+
+void Catalogue::PrepareSearch() {
+    mergerecords();
+    if (!searchIndexCurrent_) {
+        searchIndex_ = launcher::SearchIndex(templist_);
+        searchIndexCurrent_ = true;
+    }
+}
+
+std::optional<std::size_t> Catalogue::FoundLine(std::string_view workingCopy) {
+    PrepareSearch();
+    return searchIndex_.FoundLine(workingCopy);
 }
 
 void Catalogue::rebuildraw() {

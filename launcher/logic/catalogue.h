@@ -10,15 +10,23 @@
 // and the merged list is made again only after the record lists changed.
 
 #include "common/line_list.h"
+#include "launcher/logic/incremental_search.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class EntryKind { Dos, Win };
 
 class Catalogue {
   public:
+    Catalogue() = default;
+    // The search index refers to this catalogue's merged list.
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
+
     // The catalogue file's lines, four per entry.
     LineList rawdata;
 
@@ -55,6 +63,14 @@ class Catalogue {
     // position outside it raises "List index out of bounds".
     void deleterecord(EntryKind kind, std::size_t position);
 
+    // The line of the merged list that a typed text finds (its working copy,
+    // first letter already upper case); nothing in an empty catalogue. The
+    // merged list and its search index are made again only after a change.
+    std::optional<std::size_t> FoundLine(std::string_view workingCopy);
+    // Brings the merged list and its search index up to date now, so that
+    // the next key release finds them ready.
+    void PrepareSearch();
+
     // The tab captions for the current name lists.
     std::string DosCaption() const;
     std::string WinCaption() const;
@@ -66,4 +82,6 @@ class Catalogue {
     std::vector<std::string> windata_;
     std::vector<std::string> templist_;
     bool templistCurrent_ = true;
+    launcher::SearchIndex searchIndex_;
+    bool searchIndexCurrent_ = true;
 };

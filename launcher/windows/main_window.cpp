@@ -298,6 +298,8 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == progselect && event->type() == QEvent::KeyPress) {
         const int character = TypedCharacter(*static_cast<QKeyEvent*>(event));
         win::RunHandler([&] { progselectKeyPress(character); });
+    } else if (watched == progselect && event->type() == QEvent::KeyRelease) {
+        win::RunHandler([&] { progselectKeyUp(); });
     }
     return win::Form::eventFilter(watched, event);
 }
@@ -309,6 +311,31 @@ void Tmain::progselectKeyPress(int character) {
         setupentry();
     else if (character == 27)
         ExitCommand();
+}
+
+void Tmain::progselectKeyUp() {
+    const std::string workingCopy = capitalizefirst(win::FromQt(progselect->text()));
+    if (workingCopy.empty()) {
+        showdetails("", "", "");
+        doslist->SetItemIndex(-1);
+        winlist->SetItemIndex(-1);
+        return;
+    }
+    const std::optional<std::size_t> found = session.catalogue.FoundLine(workingCopy);
+    if (!found)
+        return;
+    const Record record = splitrecord(session.catalogue.templist()[*found]);
+    const EntryKind kind = IsWindowsName(record.name) ? EntryKind::Win : EntryKind::Dos;
+    const std::string name = kind == EntryKind::Win ? droplast(record.name, 1) : record.name;
+    ShowPage(kind == EntryKind::Win ? TabSheet2 : TabSheet1);
+    const auto item = launcher::FirstItemBeginningWith(session.catalogue.names(kind), name);
+    if (!item)
+        return;
+    ListOf(kind)->SetItemIndex(static_cast<int>(*item));
+    progs->setText(win::ToQt(name));
+    runselect->setText(win::ToQt(record.run));
+    setupselect->setText(win::ToQt(record.setup));
+    last->setText(kind == EntryKind::Win ? "win" : "dos");
 }
 
 void Tmain::showdetails(const std::string& name, const std::string& run, const std::string& setup) {
@@ -465,6 +492,9 @@ void Tmain::ShowShut() {
 void Tmain::ShowLists() {
     doslist->Reset();
     winlist->Reset();
+    // The search's merged list and index are made now, with the lists,
+    // rather than on the next key release.
+    session.catalogue.PrepareSearch();
     PageControl1->setTabText(0, win::ToQt(session.catalogue.DosCaption()));
     PageControl1->setTabText(1, win::ToQt(session.catalogue.WinCaption()));
 }

@@ -102,6 +102,8 @@ class Tmain : public win::Form, private LauncherView {
     void ExitCommand();
     // The page the program makes current, without the page-change handler.
     void ShowPage(QWidget* page);
+    // The lists rebuilt from the record lists after a change, and shown.
+    void RebuildLists();
 
   protected:
     void FormActivate() override;
@@ -141,8 +143,8 @@ class Tmain : public win::Form, private LauncherView {
     std::optional<EntryKind> LastKind() const;
     // The name list of a kind.
     NameList* ListOf(EntryKind kind) const;
-    // The lists rebuilt from the record lists after a change, and shown.
-    void RebuildLists();
+    // The search, on every key release in the search box.
+    void progselectKeyUp();
     void AboutCommand();
     void SetClientHeight(int height);
 

@@ -119,18 +119,17 @@ TEST(CatalogueModel, GivesTheListsOfTheStepByStepRoutinesOnRandomCatalogues) {
     }
 }
 
-Catalogue Loaded(std::vector<std::string> raw) {
-    Catalogue catalogue;
+void Load(Catalogue& catalogue, std::vector<std::string> raw) {
     catalogue.rawdata = LineList(std::move(raw));
     catalogue.loadlists();
-    return catalogue;
 }
 
 TEST(CatalogueModel, AShorterNameComesFirstAndKeepsItsOwnRecord) {
-    Catalogue catalogue = Loaded({"Chess II", "C:\\CHESS2.EXE", "NONE", " ",   //
-                                  "Chess, Part 2", "C:\\CP2.EXE", "NONE", " ", //
-                                  "Chess", "C:\\CHESS.EXE", "C:\\CSETUP.EXE", " ", "Chess (1993)",
-                                  "C:\\C93.EXE", "NONE", " "});
+    Catalogue catalogue;
+    Load(catalogue, {"Chess II", "C:\\CHESS2.EXE", "NONE", " ",   //
+                     "Chess, Part 2", "C:\\CP2.EXE", "NONE", " ", //
+                     "Chess", "C:\\CHESS.EXE", "C:\\CSETUP.EXE", " ", "Chess (1993)", "C:\\C93.EXE",
+                     "NONE", " "});
     ASSERT_EQ(catalogue.doslist(),
               (std::vector<std::string>{"Chess", "Chess (1993)", "Chess II", "Chess, Part 2"}));
     for (std::size_t i = 0; i < catalogue.doslist().size(); ++i)
@@ -140,8 +139,9 @@ TEST(CatalogueModel, AShorterNameComesFirstAndKeepsItsOwnRecord) {
 }
 
 TEST(CatalogueModel, TheSameNameOnBothTabsKeepsEachKindsFiles) {
-    Catalogue catalogue = Loaded({"Tetris+", "C:\\WIN\\TETRIS.EXE", "NONE", " ", //
-                                  "Tetris", "C:\\DOS\\TETRIS.EXE", "C:\\DOS\\SETUP.EXE", " "});
+    Catalogue catalogue;
+    Load(catalogue, {"Tetris+", "C:\\WIN\\TETRIS.EXE", "NONE", " ", //
+                     "Tetris", "C:\\DOS\\TETRIS.EXE", "C:\\DOS\\SETUP.EXE", " "});
     ASSERT_EQ(catalogue.doslist(), std::vector<std::string>{"Tetris"});
     ASSERT_EQ(catalogue.winlist(), std::vector<std::string>{"Tetris"});
     EXPECT_EQ(catalogue.dosdata()[0], "Tetris^C:\\DOS\\TETRIS.EXE^C:\\DOS\\SETUP.EXE");
@@ -151,10 +151,11 @@ TEST(CatalogueModel, TheSameNameOnBothTabsKeepsEachKindsFiles) {
 }
 
 TEST(CatalogueModel, RebuildMergesBothKindsAndCapitalisesTheNames) {
-    Catalogue catalogue = Loaded({"zork", "Z.EXE", "NONE", " ",  //
-                                  "beta+", "B.EXE", "NONE", " ", //
-                                  "alpha", "A.EXE", "NONE", " ", //
-                                  "3d maze", "M.EXE", "NONE", " "});
+    Catalogue catalogue;
+    Load(catalogue, {"zork", "Z.EXE", "NONE", " ",  //
+                     "beta+", "B.EXE", "NONE", " ", //
+                     "alpha", "A.EXE", "NONE", " ", //
+                     "3d maze", "M.EXE", "NONE", " "});
     catalogue.rebuildraw();
     EXPECT_EQ(catalogue.rawdata.lines(),
               (std::vector<std::string>{"3d maze", "M.EXE", "NONE", " ", //
@@ -169,7 +170,8 @@ TEST(CatalogueModel, RebuildMergesBothKindsAndCapitalisesTheNames) {
 }
 
 TEST(CatalogueModel, AnEmptyCatalogueRebuildsEmpty) {
-    Catalogue catalogue = Loaded({});
+    Catalogue catalogue;
+    Load(catalogue, {});
     EXPECT_EQ(catalogue.DosCaption(), "Dos files - 0");
     EXPECT_EQ(catalogue.WinCaption(), "Win files - 0");
     catalogue.rebuildraw();
@@ -178,7 +180,8 @@ TEST(CatalogueModel, AnEmptyCatalogueRebuildsEmpty) {
 }
 
 TEST(CatalogueModel, AnAddedRecordIsFiledUnderItsKindByTheRebuild) {
-    Catalogue catalogue = Loaded({"Doom", "D.EXE", "NONE", " "});
+    Catalogue catalogue;
+    Load(catalogue, {"Doom", "D.EXE", "NONE", " "});
     catalogue.addrecord("Paint+^P.EXE^NONE");
     EXPECT_EQ(catalogue.dosdata().back(), "Paint+^P.EXE^NONE");
     EXPECT_TRUE(catalogue.windata().empty());
@@ -190,7 +193,8 @@ TEST(CatalogueModel, AnAddedRecordIsFiledUnderItsKindByTheRebuild) {
 }
 
 TEST(CatalogueModel, DeletingOutsideTheListIsAnIndexFailure) {
-    Catalogue catalogue = Loaded({"Doom", "D.EXE", "NONE", " "});
+    Catalogue catalogue;
+    Load(catalogue, {"Doom", "D.EXE", "NONE", " "});
     EXPECT_THROW(catalogue.deleterecord(EntryKind::Win, 0), std::runtime_error);
     EXPECT_THROW(catalogue.deleterecord(EntryKind::Dos, 1), std::runtime_error);
     catalogue.deleterecord(EntryKind::Dos, 0);
