@@ -140,15 +140,12 @@ class Bench {
     }
 
     void InstallLogic(const LineList& script, const std::string& source) const {
-        RecordingServer progman;
         NoView view;
         LineList un;
         RunInstall(script, source, "C:\\dest", un, view);
-        progman.Finish();
     }
 
     void InstallInWindow(const LineList& script, const std::string& source) const {
-        RecordingServer progman;
         Tmain main;
         main.ini = script;
         main.s->setText(QString::fromStdString(source));
@@ -157,7 +154,6 @@ class Bench {
         copyfiles.show();
         while (copyfiles.Label1->text() != "Click DONE to exit.")
             QApplication::processEvents(QEventLoop::AllEvents, 10);
-        progman.Finish();
     }
 
     void RemoveDestinations() const {
@@ -274,6 +270,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const Bench bench(fs::absolute(argv[1]));
+    // Program Manager's part: a stand-in that records, for the whole run.
+    RecordingServer progman;
     std::printf("%-58s %12s %12s %7s  %s\n", "measure", "ours", "baseline", "ratio", "bound");
 
     std::vector<double> installTimes;
@@ -288,5 +286,6 @@ int main(int argc, char** argv) {
     RemovalAgainstRm(bench, false);
     RemovalAgainstRm(bench, true);
     MisCasedLookup(bench);
+    progman.Finish();
     return 0;
 }

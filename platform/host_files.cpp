@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -62,10 +63,12 @@ std::string HiddenTemporaryName() {
 class DeferredWrites {
   public:
     void remember(const fs::path& folder) {
+        const std::lock_guard lock(mutex_);
+        if (!seen_.insert(folder.native()).second)
+            return; // a walk writes many files into one folder
         struct stat info {};
         if (stat(folder.c_str(), &info) != 0)
             return;
-        const std::lock_guard lock(mutex_);
         if (!folders_.contains(info.st_dev))
             folders_.emplace(info.st_dev,
                              UniqueFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
@@ -76,12 +79,14 @@ class DeferredWrites {
         for (const auto& [device, folder] : folders_)
             synced = folder && syncfs(folder.get()) == 0 && synced;
         folders_.clear();
+        seen_.clear();
         return synced;
     }
 
   private:
     std::mutex mutex_;
     std::map<dev_t, UniqueFd> folders_;
+    std::unordered_set<std::string> seen_;
 };
 
 DeferredWrites& Deferred() {

@@ -162,6 +162,11 @@ class FolderIndexes {
                 apply(*event);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
+            // A read gives every queued report that fits; room left over
+            // means the queue was empty.
+            if (static_cast<std::size_t>(got) + sizeof(inotify_event) + NAME_MAX + 1 <=
+                sizeof buffer)
+                return;
         }
     }
 

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <algorithm>
 
@@ -52,6 +53,9 @@ Tcopyfiles::Tcopyfiles(Tmain& main) : main_(main) {
 }
 
 void Tcopyfiles::FormActivate() {
+    // The controls show the run's last state however it ends, a failure
+    // included.
+    const auto showLast = qScopeGuard([this] { ShowPending(); });
     RunInstall(main_.ini, win::FromQt(main_.s->text()), win::FromQt(main_.d->text()), un, *this,
                timings);
 }
@@ -60,18 +64,32 @@ void Tcopyfiles::Button1Click() {
     close();
 }
 
+// The status and the position are kept until the window is painted: the
+// controls cost a text layout each time they change, and between two paints
+// no one sees them.
 void Tcopyfiles::SetStatus(const std::string& text) {
-    Label1->setText(win::ToQt(text));
-    Label1->adjustSize();
+    pendingStatus_ = text;
 }
 
 void Tcopyfiles::SetProgress(int position) {
-    progress->setValue(position);
+    pendingProgress_ = position;
+}
+
+void Tcopyfiles::ShowPending() {
+    if (pendingStatus_) {
+        Label1->setText(win::ToQt(*pendingStatus_));
+        Label1->adjustSize();
+    }
+    if (pendingProgress_)
+        progress->setValue(*pendingProgress_);
+    pendingStatus_.reset();
+    pendingProgress_.reset();
 }
 
 // A synchronous paint of the whole window; unlike processing events, it
 // handles no input, so nothing the user does interrupts the run.
 void Tcopyfiles::RepaintNow() {
+    ShowPending();
     repaint();
     sincePaint_.start();
 }
@@ -99,6 +117,7 @@ void Tcopyfiles::SetGroupFields(const ProgramGroupFields& fields) {
 }
 
 void Tcopyfiles::ShowMessage(const std::string& text) {
+    ShowPending();
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), win::ToQt(text),
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);

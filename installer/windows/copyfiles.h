@@ -8,6 +8,8 @@
 #include "platform/ui/form.h"
 
 #include <QElapsedTimer>
+#include <optional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -50,7 +52,12 @@ class Tcopyfiles : public win::Form, private InstallView {
     void SetGroupFields(const ProgramGroupFields& fields) override;
     void ShowMessage(const std::string& text) override;
 
+    // Brings the status line and the progress bar up to what the run set.
+    void ShowPending();
+
     Tmain& main_;
+    std::optional<std::string> pendingStatus_;
+    std::optional<int> pendingProgress_;
     // Since the last paint of the run.
     QElapsedTimer sincePaint_;
 };
