@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kIconSize = 32;
-constexpr QSize kGrid(84, 68);
+constexpr QSize kGrid(84, 80); // room for three lines of a name
 
 } // namespace
 

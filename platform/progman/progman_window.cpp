@@ -118,16 +118,17 @@ void ProgmanWindow::FillWindowMenu() {
                     active->ArrangeIcons();
             });
     windowMenu_->addSeparator();
+    // The groups in the suite's sorted order, each under its number.
     int number = 0;
-    for (const auto& [name, window] : groups_) {
+    for (const progman::GroupListing& group : shown_) {
         ++number;
         const QString prefix =
             number < 10 ? QString("&%1 ").arg(number) : QString("%1 ").arg(number);
-        QAction* entry = windowMenu_->addAction(prefix + win::ToQt(name));
+        QAction* entry = windowMenu_->addAction(prefix + win::ToQt(group.name).replace("&", "&&"));
         entry->setCheckable(true);
-        entry->setChecked(window == area_->activeSubWindow());
+        entry->setChecked(groupWindow(group.name) == area_->activeSubWindow());
         connect(entry, &QAction::triggered, this,
-                [this, group = name] { ShowGroup(group, win::SW_SHOWNORMAL); });
+                [this, name = group.name] { ShowGroup(name, win::SW_SHOWNORMAL); });
     }
 }
 

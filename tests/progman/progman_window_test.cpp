@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -161,6 +162,26 @@ TEST_F(ProgmanWindowTest, ShowGroupAloneShowsTheGroupJustMade) {
     groups.RunTransaction("[CreateGroup(A)][ShowGroup(1)]");
     EXPECT_FALSE(window->groupWindow("A")->isMinimized());
     EXPECT_EQ(window->area()->activeSubWindow(), window->groupWindow("A"));
+}
+
+TEST_F(ProgmanWindowTest, WindowMenuListsTheGroupsAndShowsTheOneChosen) {
+    groups.RunTransaction("[CreateGroup(Games & Fun)][CreateGroup(apps)]");
+    auto window = OpenWindow();
+    window->groupWindow("Games & Fun")->showMinimized();
+    window->area()->setActiveSubWindow(window->groupWindow("apps"));
+    auto* menu = window->findChild<QMenu*>("windowMenu");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    std::vector<QString> entries;
+    for (QAction* entry : menu->actions())
+        if (entry->isCheckable())
+            entries.push_back(entry->text() + (entry->isChecked() ? " *" : ""));
+    EXPECT_EQ(entries, (std::vector<QString>{"&1 apps *", "&2 Games && Fun"}));
+
+    menu->actions().back()->trigger();
+    GroupWindow* games = window->groupWindow("Games & Fun");
+    EXPECT_FALSE(games->isMinimized());
+    EXPECT_EQ(window->area()->activeSubWindow(), games);
 }
 
 enum class Activation { DoubleClick, Enter };

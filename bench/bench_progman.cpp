@@ -1,0 +1,101 @@
+// Speed of the Program Manager window with one group of 1,000 to 100,000
+// items: opening it (every item's shortcut read and its icon chosen), the
+// rescan that finds nothing changed, and the rescan after one item is added.
+
+#include "platform/drives.h"
+#include "platform/progman/progman_window.h"
+#include "platform/progman/program_groups.h"
+#include "platform/shell_links.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "bench_progman";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication application(argc, argv);
+    return application;
+}
+
+fs::path Programs() {
+    return *win::ToHostPath(progman::ProgramsFolder());
+}
+
+// A group "Big" of `items` items, made once for each size. Their programs
+// are a few real files of different kinds.
+void MakeGroup(std::int64_t items) {
+    static std::int64_t made = -1;
+    if (made == items)
+        return;
+    fs::remove_all(Programs() / "Big");
+    fs::create_directories(Programs() / "Big");
+    const fs::path drive = *win::ToHostPath("C:\\");
+    std::ofstream(drive / "tool.bat") << "@echo off\r\n";
+    std::ofstream(drive / "readme.txt") << "text";
+    const char* const targets[] = {"C:\\tool.bat", "C:\\readme.txt", "C:\\gone.exe"};
+    for (std::int64_t i = 0; i < items; ++i) {
+        win::ShellLink link;
+        link.targetPath = targets[i % 3];
+        link.description = "Item " + std::to_string(i);
+        win::WriteShellLink(progman::ProgramsFolder() + "\\Big\\Item " + std::to_string(i) + ".lnk",
+                            link);
+    }
+    made = items;
+}
+
+void OpenWindow(benchmark::State& state) {
+    Application();
+    MakeGroup(state.range(0));
+    for (auto _ : state) {
+        ProgmanWindow window(Programs());
+        benchmark::DoNotOptimize(window.groupWindow("Big"));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(OpenWindow)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+
+void RescanUnchanged(benchmark::State& state) {
+    Application();
+    MakeGroup(state.range(0));
+    ProgmanWindow window(Programs());
+    for (auto _ : state)
+        window.Refresh();
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(RescanUnchanged)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+
+void RescanAfterOneAdded(benchmark::State& state) {
+    Application();
+    MakeGroup(state.range(0));
+    ProgmanWindow window(Programs());
+    const std::string added = progman::ProgramsFolder() + "\\Big\\Added.lnk";
+    win::ShellLink link;
+    link.targetPath = "C:\\tool.bat";
+    bool present = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        present ? (void)fs::remove(*win::ToHostPath(added))
+                : (void)win::WriteShellLink(added, link);
+        present = !present;
+        state.ResumeTiming();
+        window.Refresh();
+    }
+    fs::remove(*win::ToHostPath(added));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(RescanAfterOneAdded)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
