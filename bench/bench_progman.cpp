@@ -1,6 +1,7 @@
 // Speed of the Program Manager window with one group of 1,000 to 100,000
 // items: opening it (every item's shortcut read and its icon chosen), the
-// rescan that finds nothing changed, and the rescan after one item is added.
+// rescan that finds nothing changed, and the rescan after one item is added,
+// against reading the whole folder as every rescan once did.
 
 #include "platform/drives.h"
 #include "platform/progman/progman_window.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,13 +45,18 @@ void MakeGroup(std::int64_t items) {
     std::ofstream(drive / "tool.bat") << "@echo off\r\n";
     std::ofstream(drive / "readme.txt") << "text";
     const char* const targets[] = {"C:\\tool.bat", "C:\\readme.txt", "C:\\gone.exe"};
+    // Written as plain files: the platform's write makes each one durable,
+    // which would make the set-up take minutes.
     for (std::int64_t i = 0; i < items; ++i) {
         win::ShellLink link;
         link.targetPath = targets[i % 3];
         link.description = "Item " + std::to_string(i);
-        win::WriteShellLink(progman::ProgramsFolder() + "\\Big\\Item " + std::to_string(i) + ".lnk",
-                            link);
+        std::ofstream(Programs() / "Big" / ("Item " + std::to_string(i) + ".lnk"), std::ios::binary)
+            << win::EncodeShellLink(link);
     }
+    // A folder that changed long ago, as a group is between installs.
+    const fs::path big = Programs() / "Big";
+    fs::last_write_time(big, fs::last_write_time(big) - std::chrono::hours(1));
     made = items;
 }
 
@@ -73,6 +80,15 @@ void RescanUnchanged(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(RescanUnchanged)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+
+// What a rescan cost when it read every folder: the baseline of the two above.
+void ReadEveryFolder(benchmark::State& state) {
+    MakeGroup(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(progman::ListGroupItems(Programs() / "Big"));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ReadEveryFolder)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
 void RescanAfterOneAdded(benchmark::State& state) {
     Application();

@@ -1,7 +1,7 @@
 #pragma once
 // What the window edits of the groups: an item's properties as its shortcut
 // holds them, new items, renamed and deleted items and groups. Names are the
-// folder and file names that ListGroups gives. Each call raises a Failure
+// folder and file names that GroupScan gives. Each call raises a Failure
 // with a message for the user when it cannot be done.
 
 #include <string>

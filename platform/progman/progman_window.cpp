@@ -34,7 +34,7 @@ QRect RectOf(const progman::Placement& place) {
 
 ProgmanWindow::ProgmanWindow(std::filesystem::path programsFolder,
                              std::filesystem::path settingsFile)
-    : programsFolder_(std::move(programsFolder)), settingsFile_(std::move(settingsFile)),
+    : scan_(std::move(programsFolder)), settingsFile_(std::move(settingsFile)),
       area_(new QMdiArea) {
     setWindowTitle("Program Manager");
     setWindowIcon(progman::ProgramManagerIcon());
@@ -120,7 +120,7 @@ void ProgmanWindow::FillWindowMenu() {
     windowMenu_->addSeparator();
     // The groups in the suite's sorted order, each under its number.
     int number = 0;
-    for (const progman::GroupListing& group : shown_) {
+    for (const progman::GroupListing& group : scan_.groups()) {
         ++number;
         const QString prefix =
             number < 10 ? QString("&%1 ").arg(number) : QString("%1 ").arg(number);
@@ -151,9 +151,9 @@ GroupWindow* ProgmanWindow::ActiveGroup() const {
 }
 
 void ProgmanWindow::Refresh() {
-    std::vector<progman::GroupListing> groups = progman::ListGroups(programsFolder_);
-    if (groups == shown_)
+    if (!scan_.Scan())
         return;
+    const std::vector<progman::GroupListing>& groups = scan_.groups();
     std::set<std::string> present;
     for (const progman::GroupListing& group : groups)
         present.insert(group.name);
@@ -181,7 +181,6 @@ void ProgmanWindow::Refresh() {
     }
     for (GroupWindow* window : toMaximize)
         window->showMaximized();
-    shown_ = std::move(groups);
 }
 
 progman::GroupState ProgmanWindow::AddGroupWindow(const std::string& group) {

@@ -5,6 +5,7 @@
 // a double click or Enter, and remembers where its group windows were in a
 // settings file.
 
+#include "platform/progman/group_scan.h"
 #include "platform/progman/item_kind.h"
 #include "platform/progman/program_groups.h"
 #include "platform/progman/window_settings.h"
@@ -76,14 +77,13 @@ class ProgmanWindow : public QMainWindow {
     void Run();
     void About();
 
-    std::filesystem::path programsFolder_;
+    progman::GroupScan scan_;
     std::filesystem::path settingsFile_;
     progman::WindowSettings settings_;
     QMdiArea* area_;
     QMenu* windowMenu_ = nullptr;
     QAction* minimizeOnUse_ = nullptr;
     std::map<std::string, GroupWindow*> groups_;
-    std::vector<progman::GroupListing> shown_;
     std::array<QIcon, 6> kindIcons_;
     QTimer saveTimer_;
     QRect normalPlace_;

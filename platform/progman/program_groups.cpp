@@ -199,25 +199,16 @@ bool ProgramGroups::DeleteGroup(const std::vector<std::string>& parameters) {
     return !error;
 }
 
-std::vector<GroupListing> ListGroups(const fs::path& programsFolder) {
-    std::vector<GroupListing> groups;
+std::vector<std::string> ListGroupItems(const fs::path& groupFolder) {
+    std::vector<std::string> items;
     std::error_code error;
-    for (const auto& group : fs::directory_iterator(programsFolder, error)) {
-        if (!group.is_directory(error))
-            continue;
-        GroupListing listing{win::Utf8ToAnsi(group.path().filename().string()), {}};
-        for (const auto& item : fs::directory_iterator(group.path(), error)) {
-            if (item.is_regular_file(error) &&
-                SameText(item.path().extension().string(), kLinkExtension))
-                listing.items.push_back(win::Utf8ToAnsi(item.path().stem().string()));
-        }
-        std::sort(listing.items.begin(), listing.items.end(), TextLess);
-        groups.push_back(std::move(listing));
+    for (const auto& item : fs::directory_iterator(groupFolder, error)) {
+        if (item.is_regular_file(error) &&
+            SameText(item.path().extension().string(), kLinkExtension))
+            items.push_back(win::Utf8ToAnsi(item.path().stem().string()));
     }
-    std::sort(groups.begin(), groups.end(), [](const GroupListing& a, const GroupListing& b) {
-        return TextLess(a.name, b.name);
-    });
-    return groups;
+    std::sort(items.begin(), items.end(), TextLess);
+    return items;
 }
 
 } // namespace progman

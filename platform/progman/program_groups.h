@@ -63,9 +63,9 @@ struct GroupListing {
     bool operator==(const GroupListing&) const = default;
 };
 
-// The groups and their items in the host folder of the Programs folder as
-// they are on disk now, each in the suite's sorted order. It touches nothing
-// but that folder, so a rescan never lays out a root that is being removed.
-std::vector<GroupListing> ListGroups(const std::filesystem::path& programsFolder);
+// The items of one group's host folder, in the suite's sorted order. It
+// touches nothing but that folder, so a rescan never lays out a root that is
+// being removed.
+std::vector<std::string> ListGroupItems(const std::filesystem::path& groupFolder);
 
 } // namespace progman

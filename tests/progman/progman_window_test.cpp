@@ -6,6 +6,7 @@
 #include "platform/progman/progman_window.h"
 #include "platform/progman/program_groups.h"
 #include "platform/shell_links.h"
+#include "platform/ui/show_as_started.h"
 #include "tests/processes/test_programs.h"
 #include "tests/processes/wait_until.h"
 #include "tests/support/modal.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -182,6 +184,27 @@ TEST_F(ProgmanWindowTest, WindowMenuListsTheGroupsAndShowsTheOneChosen) {
     GroupWindow* games = window->groupWindow("Games & Fun");
     EXPECT_FALSE(games->isMinimized());
     EXPECT_EQ(window->area()->activeSubWindow(), games);
+}
+
+// Started for the installer's conversation, Program Manager comes up
+// minimised without asking to be activated, and the installer's commands
+// show the new group inside it without bringing it up.
+TEST_F(ProgmanWindowTest, StartedForAConversationStaysMinimisedThroughTheCommands) {
+    setenv("VANTOREL_SHOW_WINDOW", "7", 1);
+    ProgmanWindow window(Programs(), Settings());
+    groups.SetShowHandler(
+        [&](const std::string& group, int command) { window.ShowGroup(group, command); });
+    win::ShowAsStarted(window);
+    unsetenv("VANTOREL_SHOW_WINDOW");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    groups.RunTransaction("[CreateGroup(Skyline)][ShowGroup(1)][ReplaceItem(Skyline Pinball)]"
+                          R"([AddItem("c:\program files\Skyline\pinball.exe",Skyline Pinball)])");
+    window.Refresh();
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(Shown(window), (std::vector<std::string>{"Skyline: Skyline Pinball"}));
+    EXPECT_EQ(window.area()->activeSubWindow(), window.groupWindow("Skyline"));
 }
 
 enum class Activation { DoubleClick, Enter };
