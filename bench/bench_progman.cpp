@@ -94,22 +94,23 @@ void RescanAfterOneAdded(benchmark::State& state) {
     Application();
     MakeGroup(state.range(0));
     ProgmanWindow window(Programs());
-    const std::string added = progman::ProgramsFolder() + "\\Big\\Added.lnk";
+    const fs::path added = Programs() / "Big" / "Added.lnk";
     win::ShellLink link;
     link.targetPath = "C:\\tool.bat";
     bool present = false;
     for (auto _ : state) {
         state.PauseTiming();
-        present ? (void)fs::remove(*win::ToHostPath(added))
-                : (void)win::WriteShellLink(added, link);
+        present ? (void)fs::remove(added)
+                : (void)(std::ofstream(added, std::ios::binary) << win::EncodeShellLink(link));
         present = !present;
         state.ResumeTiming();
         window.Refresh();
     }
-    fs::remove(*win::ToHostPath(added));
+    fs::remove(added);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(RescanAfterOneAdded)
+    ->Iterations(20)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond);
