@@ -3,40 +3,15 @@
 // a save. Run in a temporary root of its own; the growth is printed as the
 // fitted complexity of each.
 
+#include "bench/launcher_catalogue.h"
 #include "launcher/logic/catalogue.h"
-#include "launcher/logic/launcher_files.h"
 #include "launcher/logic/launcher_session.h"
 #include "launcher/logic/launcher_view.h"
-#include "platform/drives.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
-#include <random>
 #include <string>
 
 namespace {
-
-const std::string kCataloguePath = "C:\\WINDOWS\\games.ini";
-
-// A catalogue of `entries` entries, a third of them Windows programs, with
-// names in no particular order.
-LineList MakeCatalogue(std::size_t entries) {
-    std::mt19937 random(1);
-    static const char* const words[] = {"Chess",  "doom", "Pinball", "zork", "Tetris",
-                                        "flight", "Golf", "\xE9lan", "Maze", "quest"};
-    LineList raw;
-    for (std::size_t i = 0; i < entries; ++i) {
-        std::string name = std::string(words[random() % std::size(words)]) + " " +
-                           std::to_string(random() % 1000000);
-        if (i % 3 == 0)
-            name += "+";
-        raw.add(name);
-        raw.add("C:\\GAMES\\PROG" + std::to_string(i) + "\\RUN.EXE");
-        raw.add(i % 2 ? "NONE" : "C:\\GAMES\\PROG" + std::to_string(i) + "\\SETUP.EXE");
-        raw.add(" ");
-    }
-    return raw;
-}
 
 class QuietView : public LauncherView {
   public:
@@ -56,19 +31,10 @@ std::size_t Entries(const benchmark::State& state) {
     return static_cast<std::size_t>(state.range(0));
 }
 
-// games.ini with that many entries and a tess.ini beside it.
-void WriteFiles(const benchmark::State& state) {
-    MakeCatalogue(Entries(state)).saveToFile(kCataloguePath);
-    LineList settings;
-    settings.add(":runc");
-    settings.add("false");
-    settings.saveToFile("C:\\WINDOWS\\tess.ini");
-}
-
 // Start-up's share of the logic: read the file, fill the lists, step the bar,
 // read the settings.
 void StartupLoad(benchmark::State& state) {
-    WriteFiles(state);
+    WriteLauncherFiles(Entries(state));
     QuietView view;
     for (auto _ : state) {
         LauncherSession session;
@@ -111,7 +77,7 @@ BENCHMARK(RebuildAfterOneChange)
 // The exit routine answered "Yes": the catalogue written, the bar emptied,
 // the settings rewritten.
 void ExitWithSave(benchmark::State& state) {
-    WriteFiles(state);
+    WriteLauncherFiles(Entries(state));
     QuietView view;
     LauncherSession session;
     session.Startup(view);

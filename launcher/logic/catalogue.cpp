@@ -81,9 +81,7 @@ const std::vector<std::string>& Catalogue::templist() {
     return templist_;
 }
 
-void Catalogue::mergerecords() {
-    if (templistCurrent_)
-        return;
+std::vector<const std::string*> Catalogue::MergedOrder() const {
     // The DOS records first, then the Windows ones, as the list is filled.
     std::vector<const std::string*> keys;
     keys.reserve(dosdata_.size() + windata_.size());
@@ -92,10 +90,20 @@ void Catalogue::mergerecords() {
     for (const std::string& record : windata_)
         keys.push_back(&record);
     const std::vector<std::size_t> order = SortedOrder(keys);
-    templist_.clear();
-    templist_.reserve(order.size());
+    std::vector<const std::string*> merged;
+    merged.reserve(order.size());
     for (const std::size_t i : order)
-        templist_.push_back(*keys[i]);
+        merged.push_back(keys[i]);
+    return merged;
+}
+
+void Catalogue::mergerecords() {
+    if (templistCurrent_)
+        return;
+    templist_.clear();
+    templist_.reserve(dosdata_.size() + windata_.size());
+    for (const std::string* record : MergedOrder())
+        templist_.push_back(*record);
     templistCurrent_ = true;
     searchIndexCurrent_ = false;
 }
@@ -114,11 +122,18 @@ std::optional<std::size_t> Catalogue::FoundLine(std::string_view workingCopy) {
 }
 
 void Catalogue::rebuildraw() {
-    mergerecords();
+    // The merged order is walked where the records lie: the merged list
+    // itself is made again anyway once the lists are loaded.
+    const std::vector<const std::string*> merged =
+        templistCurrent_ ? std::vector<const std::string*>{} : MergedOrder();
+    const auto line = [&](std::size_t i) -> const std::string& {
+        return templistCurrent_ ? templist_[i] : *merged[i];
+    };
+    const std::size_t count = templistCurrent_ ? templist_.size() : merged.size();
     std::vector<std::string> lines;
-    lines.reserve(templist_.size() * 4);
-    for (const std::string& line : templist_) {
-        Record record = splitrecord(line);
+    lines.reserve(count * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        Record record = splitrecord(line(i));
         lines.push_back(capitalizefirst(std::move(record.name)));
         lines.push_back(std::move(record.run));
         lines.push_back(std::move(record.setup));

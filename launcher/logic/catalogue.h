@@ -76,6 +76,9 @@ class Catalogue {
     std::string WinCaption() const;
 
   private:
+    // Both record lists' lines in the merged list's order.
+    std::vector<const std::string*> MergedOrder() const;
+
     std::vector<std::string> doslist_;
     std::vector<std::string> winlist_;
     std::vector<std::string> dosdata_;

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -492,9 +493,10 @@ void Tmain::ShowShut() {
 void Tmain::ShowLists() {
     doslist->Reset();
     winlist->Reset();
-    // The search's merged list and index are made now, with the lists,
-    // rather than on the next key release.
-    session.catalogue.PrepareSearch();
+    // The search's merged list and index are made as soon as the window is
+    // idle, so that neither this command nor the next key release waits for
+    // them (a key release that comes first makes them itself).
+    QTimer::singleShot(0, this, [this] { session.catalogue.PrepareSearch(); });
     PageControl1->setTabText(0, win::ToQt(session.catalogue.DosCaption()));
     PageControl1->setTabText(1, win::ToQt(session.catalogue.WinCaption()));
 }
