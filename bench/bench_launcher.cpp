@@ -43,12 +43,7 @@ void StartupLoad(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(StartupLoad)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
+BENCHMARK(StartupLoad)->Apply(CatalogueSizes);
 
 // One added entry carried through every list, as after Add.
 void RebuildAfterOneChange(benchmark::State& state) {
@@ -67,12 +62,7 @@ void RebuildAfterOneChange(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(RebuildAfterOneChange)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
+BENCHMARK(RebuildAfterOneChange)->Apply(CatalogueSizes);
 
 // The exit routine answered "Yes": the catalogue written, the bar emptied,
 // the settings rewritten.
@@ -87,11 +77,6 @@ void ExitWithSave(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(ExitWithSave)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
+BENCHMARK(ExitWithSave)->Apply(CatalogueSizes);
 
 } // namespace

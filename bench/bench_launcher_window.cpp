@@ -40,12 +40,7 @@ void StartupToFilledWindow(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(StartupToFilledWindow)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
+BENCHMARK(StartupToFilledWindow)->Apply(CatalogueSizes);
 
 // A started window with the drop box open, made once per size.
 class StartedWindow {
@@ -118,24 +113,9 @@ void ChangeToRebuiltLists(benchmark::State& state, Change change) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK_CAPTURE(ChangeToRebuiltLists, Add, Change::Add)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
-BENCHMARK_CAPTURE(ChangeToRebuiltLists, Edit, Change::Edit)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
-BENCHMARK_CAPTURE(ChangeToRebuiltLists, Delete, Change::Delete)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
+BENCHMARK_CAPTURE(ChangeToRebuiltLists, Add, Change::Add)->Apply(CatalogueSizes);
+BENCHMARK_CAPTURE(ChangeToRebuiltLists, Edit, Change::Edit)->Apply(CatalogueSizes);
+BENCHMARK_CAPTURE(ChangeToRebuiltLists, Delete, Change::Delete)->Apply(CatalogueSizes);
 
 } // namespace
 

@@ -28,3 +28,8 @@ void WriteLauncherFiles(std::size_t entries) {
     settings.add("false");
     settings.saveToFile("C:\\WINDOWS\\tess.ini");
 }
+
+void CatalogueSizes(benchmark::internal::Benchmark* run) {
+    run->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    run->Complexity(benchmark::oNLogN);
+}

@@ -3,6 +3,8 @@
 
 #include "common/line_list.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
 
 // A catalogue of that many entries, a third of them Windows programs, with
@@ -12,3 +14,7 @@ LineList MakeCatalogue(std::size_t entries);
 // games.ini with that many entries and a tess.ini beside it, in the Windows
 // directory.
 void WriteLauncherFiles(std::size_t entries);
+
+// A benchmark run at 1,000, 10,000 and 100,000 entries, timed in
+// milliseconds, with its growth fitted to n log n.
+void CatalogueSizes(benchmark::internal::Benchmark* run);
