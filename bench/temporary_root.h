@@ -1,5 +1,26 @@
 #pragma once
 // Runs the benchmarks of a program in a stand-in root of their own, made in a
-// temporary directory and removed at the end.
+// temporary directory and removed at the end. Header-only, so that a
+// benchmark program needs nothing but the platform and the benchmark library.
 
-int RunBenchmarksInTemporaryRoot(int argc, char** argv);
+#include "platform/drives.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+inline int RunBenchmarksInTemporaryRoot(int argc, char** argv) {
+    std::string root = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
+    if (!mkdtemp(root.data()))
+        return 1;
+    setenv("VANTOREL_ROOT", root.c_str(), 1);
+    win::RootDirectory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return 0;
+}
