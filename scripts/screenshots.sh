@@ -60,16 +60,17 @@ printf '%s\r\n' "Chess Master" 'C:\GAMES\CHESS\CHESS.EXE' 'C:\GAMES\CHESS\SETUP.
 # The launcher's item, the first icon of its group window: a double click.
 xdotool mousemove --window "$progman" 46 62 click --repeat 2 --delay 80 1
 launcher=$(window "The Tessaline 95")
-xdotool windowmove "$launcher" 540 0
+xdotool windowmove "$launcher" 760 0
 sleep 1
 
-# Help from the Help page, then the drop box and an entry of the DOS page.
+# Help from the Help page, then the drop box and a search.
 click "$launcher" 56 236 # Help
 help=$(window "The Tessaline 95 Help")
 xdotool windowmove "$help" 0 340
 shot "$help" help
 click "$launcher" 232 236 # Drop Box
 sleep 1
-click "$launcher" 35 11   # the DOS page's tab
-click "$launcher" 60 44   # its first entry
+# The drop box puts the focus into the search box: type the first letters.
+xdotool type --delay 150 "Co"
+sleep 0.5
 shot "$launcher" launcher
