@@ -1,5 +1,6 @@
 #include "platform/progman/group_window.h"
 
+#include "common/text_order.h"
 #include "platform/progman/item_icons.h"
 #include "platform/ui/qt_text.h"
 
@@ -45,24 +46,81 @@ void GroupWindow::Rename(std::string group) {
     setWindowTitle(win::ToQt(group_));
 }
 
+namespace {
+
+// A change of more items than this is shown by building the list afresh.
+constexpr std::size_t kMostEdits = 64;
+
+// Walks two lists in the suite's sorted order side by side: keep(i, j) for an
+// item in both, insert(j) for one only in `to`, remove(i) for one only in
+// `from`, in the order that turns `from` into `to`.
+template <typename Keep, typename Insert, typename Remove>
+void Merge(const std::vector<std::string>& from, const std::vector<std::string>& to, Keep keep,
+           Insert insert, Remove remove) {
+    std::size_t i = 0, j = 0;
+    while (i < from.size() || j < to.size()) {
+        if (i < from.size() && j < to.size() && from[i] == to[j])
+            keep(i++, j++);
+        else if (j < to.size() && (i == from.size() || TextLess(to[j], from[i])))
+            insert(j++);
+        else
+            remove(i++);
+    }
+}
+
+} // namespace
+
+const QIcon& GroupWindow::IconOf(const std::string& item,
+                                 const std::function<QIcon(const std::string&)>& iconFor) {
+    auto known = icons_.find(item);
+    if (known == icons_.end())
+        known = icons_.emplace(item, iconFor(item)).first;
+    return known->second;
+}
+
+QStandardItem* GroupWindow::MakeRow(const std::string& item,
+                                    const std::function<QIcon(const std::string&)>& iconFor) {
+    auto* row = new QStandardItem(IconOf(item, iconFor), win::ToQt(item));
+    row->setToolTip(win::ToQt(item));
+    return row;
+}
+
 void GroupWindow::SetItems(const std::vector<std::string>& items,
                            const std::function<QIcon(const std::string&)>& iconFor) {
     const std::string selected = SelectedItem();
-    std::unordered_map<std::string, QIcon> icons;
-    model_->clear();
-    QList<QStandardItem*> rows;
-    rows.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string& item : items) {
-        auto known = icons_.find(item);
-        const QIcon icon = known != icons_.end() ? known->second : iconFor(item);
-        icons.emplace(item, icon);
-        auto* row = new QStandardItem(icon, win::ToQt(item));
-        row->setToolTip(win::ToQt(item));
-        rows.append(row);
+    std::size_t edits = 0;
+    Merge(
+        items_, items, [](std::size_t, std::size_t) {}, [&](std::size_t) { ++edits; },
+        [&](std::size_t) { ++edits; });
+    if (edits <= kMostEdits) {
+        // A few rows in or out: the others stay as they are, and an icon
+        // forgotten since is drawn afresh.
+        int row = 0;
+        Merge(
+            items_, items,
+            [&](std::size_t, std::size_t j) {
+                if (!icons_.count(items[j]))
+                    model_->item(row)->setIcon(IconOf(items[j], iconFor));
+                ++row;
+            },
+            [&](std::size_t j) { model_->insertRow(row++, MakeRow(items[j], iconFor)); },
+            [&](std::size_t i) {
+                icons_.erase(items_[i]);
+                model_->removeRow(row);
+            });
+    } else {
+        std::unordered_map<std::string, QIcon> kept;
+        QList<QStandardItem*> rows;
+        rows.reserve(static_cast<qsizetype>(items.size()));
+        for (const std::string& item : items) {
+            rows.append(MakeRow(item, iconFor));
+            kept.emplace(item, icons_.at(item));
+        }
+        model_->clear();
+        // All rows at once: the view lays them out once.
+        model_->invisibleRootItem()->appendRows(rows);
+        icons_ = std::move(kept);
     }
-    // All rows at once: the view lays them out once.
-    model_->invisibleRootItem()->appendRows(rows);
-    icons_ = std::move(icons);
     items_ = items;
     if (!selected.empty())
         SelectItem(selected);

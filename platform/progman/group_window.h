@@ -10,6 +10,7 @@
 #include <vector>
 
 class QListView;
+class QStandardItem;
 class QStandardItemModel;
 
 class GroupWindow : public QMdiSubWindow {
@@ -51,6 +52,12 @@ class GroupWindow : public QMdiSubWindow {
 
   private:
     void NotePlace();
+    // An item's icon, asked of iconFor unless known.
+    const QIcon& IconOf(const std::string& item,
+                        const std::function<QIcon(const std::string&)>& iconFor);
+    // A new row for an item.
+    QStandardItem* MakeRow(const std::string& item,
+                           const std::function<QIcon(const std::string&)>& iconFor);
 
     std::string group_;
     std::vector<std::string> items_;

@@ -112,6 +112,28 @@ TEST_F(ProgmanWindowTest, ShowsAGroupWindowOfIconsForEveryGroupAndFollowsTheDisk
     EXPECT_EQ(Shown(*window), (std::vector<std::string>{"Games: ace", "Tools: Calculator"}));
 }
 
+TEST_F(ProgmanWindowTest, FollowsLargeChangesOfAGroup) {
+    std::vector<std::string> all;
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = "Item " + std::to_string(100 + i);
+        TempRoot::writeFile(Programs() / "Big" / (name + ".lnk"), "");
+        all.push_back(name);
+    }
+    auto window = OpenWindow();
+    EXPECT_EQ(window->groupWindow("Big")->items(), all);
+    // Seventy go and one comes: more than a few rows change at once.
+    for (int i = 0; i < 70; ++i)
+        fs::remove(Programs() / "Big" / (all[i] + ".lnk"));
+    TempRoot::writeFile(Programs() / "Big/Item 000.lnk", "");
+    window->Refresh();
+    std::vector<std::string> left = {"Item 000"};
+    left.insert(left.end(), all.begin() + 70, all.end());
+    std::string shown = "Big:";
+    for (const std::string& name : left)
+        shown += " " + name;
+    EXPECT_EQ(Shown(*window), std::vector<std::string>{shown});
+}
+
 TEST_F(ProgmanWindowTest, KeepsTheSelectedItemWhenItsGroupChanges) {
     groups.RunTransaction(R"([CreateGroup(Games)][AddItem(c:\g\zork.exe)][AddItem(c:\g\ace.exe)])");
     auto window = OpenWindow();
@@ -279,8 +301,12 @@ std::string Lnkinfo(const fs::path& file) {
 TEST_F(ProgmanWindowTest, PropertiesShowAndRewriteTheShortcut) {
     groups.RunTransaction(
         R"([CreateGroup(Games)][AddItem("c:\old games\go.exe" -fast,Go,,,,,c:\old games)])");
+    TempRoot::writeFile(root.driveC() / "games/go2.exe", "not a program");
     auto window = OpenWindow();
     Select(*window, "Games", "Go");
+    QAbstractItemModel* items = window->groupWindow("Games")->view()->model();
+    const qint64 missingIcon =
+        items->index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey();
     std::vector<QString> shown;
     WhenModalShows([&](QWidget* dialog) {
         for (const char* name : {"description", "commandLine", "workingDirectory"})
@@ -291,6 +317,8 @@ TEST_F(ProgmanWindowTest, PropertiesShowAndRewriteTheShortcut) {
     window->action("properties")->trigger();
     EXPECT_EQ(shown,
               (std::vector<QString>{"Go", R"("c:\old games\go.exe" -fast)", R"(c:\old games)"}));
+    // The item's icon is chosen afresh: its program is there now.
+    EXPECT_NE(items->index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey(), missingIcon);
 
     const auto link = win::ReadShellLink(R"(C:\WINDOWS\Start Menu\Programs\Games\Go.lnk)");
     ASSERT_TRUE(link.has_value());
