@@ -259,9 +259,10 @@ void Tmain::ConnectCommands() {
         if (!programPageChange_)
             PageControl1Change();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
-        win::RunHandler([&] { FocusChanged(from, to); });
-    });
+    focusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+            win::RunHandler([&] { FocusChanged(from, to); });
+        });
 
     for (NameList* list : {doslist, winlist})
         connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
@@ -269,6 +270,12 @@ void Tmain::ConnectCommands() {
         });
     connect(TabSheet5, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pophelp->popup(TabSheet5->mapToGlobal(at)); });
+}
+
+Tmain::~Tmain() {
+    // The focus moves while the controls are taken down; by then this window
+    // is no longer whole enough to show a page's selection.
+    disconnect(focusWatch_);
 }
 
 void Tmain::SetWindows(TAboutBox& aboutBox, Tyesno& yesno, Tadddata& adddata) {

@@ -37,6 +37,7 @@ class Tmain : public win::Form, private LauncherView {
     static constexpr int kOpenHeight = 442;
 
     Tmain();
+    ~Tmain() override;
 
     // The windows created after this one, which its commands show.
     void SetWindows(TAboutBox& aboutBox, Tyesno& yesno, Tadddata& adddata);
@@ -111,6 +112,9 @@ class Tmain : public win::Form, private LauncherView {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Watches the focus moving between pages; cut before the controls go.
+    QMetaObject::Connection focusWatch_;
+
     // LauncherView, for the start-up sequence and the exit routine.
     void ShowShut() override;
     void ClearDetails() override { cleardetails(); }
