@@ -263,10 +263,19 @@ void MisCasedLookup(const Bench& bench) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SCRATCH-FOLDER [quick]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s SCRATCH-FOLDER [quick | PART...]\n"
+                     "PART: install, large, removal, lookup\n",
+                     argv[0]);
         return 2;
     }
-    const bool quick = argc > 2 && std::string(argv[2]) == "quick";
+    // No parts named: all of them; "quick": all but the 100,000-file and
+    // 1 GiB runs.
+    const std::vector<std::string> named(argv + 2, argv + argc);
+    const bool quick = named.size() == 1 && named[0] == "quick";
+    const auto wanted = [&](const std::string& part) {
+        return named.empty() || quick || std::ranges::find(named, part) != named.end();
+    };
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const Bench bench(fs::absolute(argv[1]));
@@ -274,18 +283,24 @@ int main(int argc, char** argv) {
     RecordingServer progman;
     std::printf("%-58s %12s %12s %7s  %s\n", "measure", "ours", "baseline", "ratio", "bound");
 
-    std::vector<double> installTimes;
-    InstallAgainstCopy(bench, 1000, 7, installTimes);
-    InstallAgainstCopy(bench, 10000, 5, installTimes);
-    if (!quick) {
-        InstallAgainstCopy(bench, 100000, 3, installTimes);
-        PrintRatio("growth: install of 100000 files vs of 10000",
-                   {installTimes[2], installTimes[1]}, 12.0);
-        LargeFileAgainstCopy(bench);
+    if (wanted("install")) {
+        std::vector<double> installTimes;
+        InstallAgainstCopy(bench, 1000, 7, installTimes);
+        InstallAgainstCopy(bench, 10000, 5, installTimes);
+        if (!quick) {
+            InstallAgainstCopy(bench, 100000, 3, installTimes);
+            PrintRatio("growth: install of 100000 files vs of 10000",
+                       {installTimes[2], installTimes[1]}, 12.0);
+        }
     }
-    RemovalAgainstRm(bench, false);
-    RemovalAgainstRm(bench, true);
-    MisCasedLookup(bench);
+    if (wanted("large") && !quick)
+        LargeFileAgainstCopy(bench);
+    if (wanted("removal")) {
+        RemovalAgainstRm(bench, false);
+        RemovalAgainstRm(bench, true);
+    }
+    if (wanted("lookup"))
+        MisCasedLookup(bench);
     progman.Finish();
     return 0;
 }

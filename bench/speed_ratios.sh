@@ -6,12 +6,12 @@
 # a mis-cased lookup against an exact one. Each line gives both medians, the
 # ratio and its bound.
 #
-#   bench/speed_ratios.sh [SCRATCH-FOLDER] [quick]
+#   bench/speed_ratios.sh [SCRATCH-FOLDER] [quick | PART...]
 #
 # The scratch folder (by default build/bench-scratch) should be on the file
 # system to measure; the run needs about 3 GiB there for a few minutes and
 # removes everything it made. "quick" leaves out the 100,000-file and the
-# 1 GiB runs.
+# 1 GiB runs; naming parts (install, large, removal, lookup) runs only those.
 set -eu
 cd "$(dirname "$0")/.."
 scratch=${1:-build/bench-scratch}
@@ -19,4 +19,5 @@ cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target bench_speed_ratios >/dev/null
 mkdir -p "$scratch"
 trap 'rm -rf "$scratch/root"' EXIT INT TERM
-build/bin/bench_speed_ratios "$scratch" ${2:-}
+shift $(($# > 0 ? 1 : 0))
+build/bin/bench_speed_ratios "$scratch" "$@"

@@ -1,7 +1,7 @@
 #include "platform/drives.h"
 
 #include "platform/failure.h"
-#include "platform/host_names_internal.h"
+#include "platform/host_paths_internal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -136,6 +136,9 @@ struct DrivesCache {
     // that recent does not prove the file unchanged: it is read again.
     bool settled = false;
     std::vector<Drive> drives;
+    // While the kernel reports the file and its path unchanged, it is not
+    // looked at at all.
+    uint64_t guard = 0;
 };
 
 bool Settled(const struct stat& info) {
@@ -147,23 +150,30 @@ bool Settled(const struct stat& info) {
 const std::vector<Drive>& CachedDrives() {
     static DrivesCache cache;
     const fs::path& root = RootPath();
+    if (cache.guard && cache.root.native() == root.native() && detail::GuardHolds(cache.guard))
+        return cache.drives;
     const fs::path file = root / kDrivesFile;
+    // Watched before it is read: a change from then on is reported.
+    const uint64_t guard = detail::GuardFile(file);
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) {
         LayOutRoot(root); // a new root, or one whose drives file went
         if (stat(file.c_str(), &info) != 0) {
-            cache = DrivesCache{root, 0, {}, -1, false, {}};
+            cache = DrivesCache{root, 0, {}, -1, false, {}, 0};
             return cache.drives;
         }
     }
     if (cache.settled && cache.root == root && cache.inode == info.st_ino &&
         cache.size == info.st_size && cache.modified.tv_sec == info.st_mtim.tv_sec &&
-        cache.modified.tv_nsec == info.st_mtim.tv_nsec)
+        cache.modified.tv_nsec == info.st_mtim.tv_nsec) {
+        cache.guard = guard;
         return cache.drives;
+    }
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     cache = DrivesCache{root,         info.st_ino,   info.st_mtim,
-                        info.st_size, Settled(info), ParseDrives(root, bytes)};
+                        info.st_size, Settled(info), ParseDrives(root, bytes),
+                        guard};
     return cache.drives;
 }
 
@@ -323,23 +333,10 @@ std::vector<Drive> GetDrives() {
 }
 
 std::optional<fs::path> ToHostPath(std::string_view windowsPath) {
-    const auto full = ResolveFullPath(windowsPath);
-    if (!full)
+    auto resolution = detail::ResolveHostPath(windowsPath);
+    if (!resolution)
         return std::nullopt;
-    const Drive* drive = FindDrive(full->drive);
-    if (!drive)
-        return std::nullopt;
-    fs::path host = drive->host;
-    bool exists = true; // below a missing folder nothing needs looking up
-    for (const std::string& name : full->components) {
-        fs::path entry = exists ? detail::FindEntry(host, name) : fs::path();
-        if (entry.empty()) {
-            exists = false;
-            entry = detail::ToHostName(name);
-        }
-        host /= entry;
-    }
-    return host;
+    return fs::path(std::move(resolution->host));
 }
 
 std::optional<std::string> ToWindowsPath(const fs::path& hostPath) {
@@ -423,4 +420,24 @@ std::string RequireWindowsDirectory(std::size_t bufferSize) {
     return *windows;
 }
 
+namespace detail {
+
+std::optional<Resolution> ResolveHostPath(std::string_view windowsPath, LastName last) {
+    const auto full = ResolveFullPath(windowsPath);
+    const Drive* drive = full ? FindDrive(full->drive) : nullptr;
+    if (!drive)
+        return std::nullopt;
+    return ResolveNames(drive->host.native(), full->components, last);
+}
+
+std::optional<Resolution> ResolveHoldingFolder(std::string_view windowsPath) {
+    auto full = ResolveFullPath(windowsPath);
+    const Drive* drive = full ? FindDrive(full->drive) : nullptr;
+    if (!drive || full->components.empty())
+        return std::nullopt;
+    full->components.pop_back();
+    return ResolveNames(drive->host.native(), full->components, LastName::LookUp);
+}
+
+} // namespace detail
 } // namespace win

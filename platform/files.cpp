@@ -2,7 +2,7 @@
 
 #include "platform/drives.h"
 #include "platform/host_files_internal.h"
-#include "platform/host_names_internal.h"
+#include "platform/host_paths_internal.h"
 #include "platform/unique_fd.h"
 
 #include "common/text_order.h"
@@ -39,7 +39,18 @@ bool IsDirectory(const fs::path& host) {
 // Whether Windows would let a program replace or delete the existing file:
 // not a folder, not read-only and not the image of a running program.
 bool MayReplace(const fs::path& host, const struct stat& info) {
-    return !S_ISDIR(info.st_mode) && !IsReadOnly(info) && !detail::IsProgramOfRunningProcess(host);
+    return !S_ISDIR(info.st_mode) && !IsReadOnly(info) &&
+           !detail::IsProgramOfRunningProcess(host, info);
+}
+
+// The status of what a resolution found, links followed: taken from the
+// resolution when it looked at a name that is no link.
+std::optional<struct stat> FollowedStatus(const detail::Resolution& resolution) {
+    if (resolution.lastMissing)
+        return std::nullopt;
+    if (resolution.status && !S_ISLNK(resolution.status->st_mode))
+        return resolution.status;
+    return StatusOf(resolution.host);
 }
 
 // A file that is about to be written: its folder must exist, and a file
@@ -50,16 +61,46 @@ struct WriteTarget {
 };
 
 std::optional<WriteTarget> WritableTarget(std::string_view path) {
-    const auto host = ToHostPath(path);
-    if (!host || !IsDirectory(host->parent_path()))
+    const auto resolution = detail::ResolveHostPath(path);
+    if (!resolution || !resolution->folderExists)
         return std::nullopt;
-    const auto existing = StatusOf(*host);
-    if (existing && !MayReplace(*host, *existing))
+    WriteTarget target{resolution->host, FollowedStatus(*resolution)};
+    if (target.existing && !MayReplace(target.host, *target.existing))
         return std::nullopt;
-    return WriteTarget{*host, existing};
+    return target;
+}
+
+// The file a Windows path names, opened for reading. The path is tried as
+// typed first: when that opens, it is the file the full lookup would find
+// (an exact spelling always wins).
+UniqueFd OpenForReading(std::string_view path) {
+    for (const auto last : {detail::LastName::AsTyped, detail::LastName::LookUp}) {
+        const auto resolution = detail::ResolveHostPath(path, last);
+        if (!resolution)
+            return UniqueFd();
+        UniqueFd in(open(resolution->host.c_str(), O_RDONLY | O_CLOEXEC));
+        if (in || errno != ENOENT)
+            return in;
+    }
+    return UniqueFd();
 }
 
 bool CopyContent(int from, int to) {
+    // In the kernel where it can (no copy through this process), else
+    // through a buffer.
+    for (;;) {
+        const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
+        if (copied == 0)
+            return true;
+        if (copied < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+                errno != EBADF)
+                return false;
+            break;
+        }
+    }
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = read(from, buffer, sizeof buffer);
@@ -75,10 +116,7 @@ bool CopyContent(int from, int to) {
 } // namespace
 
 bool CopyFileA(std::string_view existingFile, std::string_view newFile, bool failIfExists) {
-    const auto source = ToHostPath(existingFile);
-    if (!source)
-        return false;
-    UniqueFd in(open(source->c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd in = OpenForReading(existingFile);
     struct stat sourceInfo {};
     if (!in || fstat(in.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode))
         return false;
@@ -108,16 +146,21 @@ bool CreateDirectoryA(std::string_view path) {
 }
 
 bool DeleteFileA(std::string_view path) {
-    const auto host = ToHostPath(path);
-    if (!host)
+    const auto resolution = detail::ResolveHostPath(path);
+    if (!resolution || resolution->lastMissing)
         return false;
+    const std::string& host = resolution->host;
     struct stat link {};
-    if (lstat(host->c_str(), &link) != 0 || S_ISDIR(link.st_mode))
+    if (resolution->status)
+        link = *resolution->status;
+    else if (lstat(host.c_str(), &link) != 0)
+        return false;
+    if (S_ISDIR(link.st_mode))
         return false;
     // A symbolic link is removed itself; the file it points to stays.
-    if (!S_ISLNK(link.st_mode) && !MayReplace(*host, link))
+    if (!S_ISLNK(link.st_mode) && !MayReplace(host, link))
         return false;
-    return unlink(host->c_str()) == 0;
+    return unlink(host.c_str()) == 0;
 }
 
 bool RemoveDirectoryA(std::string_view path) {
@@ -133,16 +176,17 @@ bool RemoveDirectoryA(std::string_view path) {
 }
 
 DWORD GetFileAttributesA(std::string_view path) {
-    const auto host = ToHostPath(path);
-    const auto info = host ? StatusOf(*host) : std::nullopt;
+    const auto resolution = detail::ResolveHostPath(path);
+    const auto info = resolution ? FollowedStatus(*resolution) : std::nullopt;
     if (!info)
         return INVALID_FILE_ATTRIBUTES;
+    const fs::path host = resolution->host;
     DWORD attributes = 0;
     if (S_ISDIR(info->st_mode))
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
     if (IsReadOnly(*info))
         attributes |= FILE_ATTRIBUTE_READONLY;
-    if (host->filename().native().starts_with('.'))
+    if (host.filename().native().starts_with('.'))
         attributes |= FILE_ATTRIBUTE_HIDDEN;
     return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
 }

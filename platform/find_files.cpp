@@ -1,10 +1,9 @@
 #include "platform/find_files.h"
 
 #include "platform/drives.h"
-#include "platform/host_names_internal.h"
+#include "platform/host_paths_internal.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -20,17 +19,6 @@ DWORD AttributesOf(const fs::directory_entry& entry) {
     if (entry.is_directory(error))
         return FILE_ATTRIBUTE_DIRECTORY;
     return FILE_ATTRIBUTE_NORMAL;
-}
-
-std::optional<fs::path> DriveFolderOf(std::string_view path) {
-    const auto full = GetFullPathNameA(path);
-    if (!full || full->size() < 2 || (*full)[1] != ':')
-        return std::nullopt;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(full->front())));
-    for (const Drive& drive : GetDrives())
-        if (drive.letter == letter)
-            return drive.host;
-    return std::nullopt;
 }
 
 } // namespace
@@ -54,24 +42,8 @@ std::optional<std::vector<FoundFile>> FindFiles(std::string_view folder) {
 }
 
 bool PassesThroughSymbolicLink(std::string_view path) {
-    const auto host = ToHostPath(path);
-    const auto driveFolder = DriveFolderOf(path);
-    if (!host || !driveFolder)
-        return false;
-    const fs::path below = host->lexically_relative(*driveFolder);
-    if (below.empty() || *below.begin() == "..")
-        return true; // not below its own drive: nothing here can vouch for it
-    fs::path folder = *driveFolder;
-    const auto last = std::prev(below.end());
-    for (auto name = below.begin(); name != last; ++name) {
-        folder /= *name;
-        struct stat info {};
-        if (lstat(folder.c_str(), &info) != 0)
-            return false;
-        if (S_ISLNK(info.st_mode))
-            return true;
-    }
-    return false;
+    const auto folder = detail::ResolveHoldingFolder(path);
+    return folder && folder->throughLink;
 }
 
 } // namespace win

@@ -3,8 +3,10 @@
 #include "platform/running_programs.h"
 #include "platform/unique_fd.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
@@ -17,11 +19,9 @@ namespace fs = std::filesystem;
 
 namespace win::detail {
 
-bool IsProgramOfRunningProcess(const fs::path& file) {
-    struct stat target {};
+bool IsProgramOfRunningProcess(const fs::path& file, const struct stat& target) {
     // The kernel runs no file without an execute bit, so only those can be in use.
-    if (stat(file.c_str(), &target) != 0 || !S_ISREG(target.st_mode) ||
-        (target.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
+    if (!S_ISREG(target.st_mode) || (target.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
         return false;
     // The kernel itself refuses to open a running program's image for
     // writing ("text file busy"): one question, whatever the number of
@@ -94,19 +94,40 @@ DeferredWrites& Deferred() {
     return writes;
 }
 
+// The process's file creation mask, which our programs never change: read
+// once without changing it.
+mode_t CreationMask() {
+    static const mode_t mask = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("Umask:"))
+                return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        const mode_t old = umask(022);
+        umask(old);
+        return old;
+    }();
+    return mask;
+}
+
+// Whether linkat can name an open file by its descriptor alone (it takes a
+// privilege); else it goes through /proc/self/fd.
+std::atomic<bool> linkByDescriptor{true};
+
 // A file being written, which has no name in its folder until finishAs
 // gives it the target's. Without unnamed files (O_TMPFILE) it has a hidden
-// name, removed again unless it was renamed into place.
+// name, removed again unless it was renamed into place. It is made with its
+// final permissions, so that they need setting again only where the
+// creation mask took some away.
 class TemporaryFile {
   public:
-    explicit TemporaryFile(const fs::path& folder) : folder_(folder) {
-        fd_.reset(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    TemporaryFile(const fs::path& folder, mode_t mode) : folder_(folder) {
+        fd_.reset(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (fd_)
             return;
         for (int attempt = 0; attempt < 100 && !fd_ && (attempt == 0 || errno == EEXIST);
              ++attempt) {
             namedPath_ = folder / HiddenTemporaryName();
-            fd_.reset(open(namedPath_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+            fd_.reset(open(namedPath_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
         }
         if (!fd_)
             namedPath_.clear();
@@ -122,7 +143,7 @@ class TemporaryFile {
     bool valid() const { return static_cast<bool>(fd_); }
 
     bool finishAs(const fs::path& target, mode_t mode, Durability durability) {
-        if (fchmod(fd_.get(), mode) != 0 ||
+        if (((mode & ~CreationMask()) != mode && fchmod(fd_.get(), mode) != 0) ||
             (durability == Durability::Now && fsync(fd_.get()) != 0) || !giveName(target) ||
             close(fd_.release()) != 0)
             return false;
@@ -140,14 +161,12 @@ class TemporaryFile {
         if (namedPath_.empty()) {
             // A new target gets its name in one step; an existing one is
             // replaced through a hidden name that is renamed over it at once.
-            const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
-            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            if (link(target))
                 return true;
             for (int attempt = 0; attempt < 100 && errno == EEXIST && namedPath_.empty();
                  ++attempt) {
                 const fs::path hidden = folder_ / HiddenTemporaryName();
-                if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) ==
-                    0)
+                if (link(hidden))
                     namedPath_ = hidden;
             }
             if (namedPath_.empty())
@@ -159,6 +178,22 @@ class TemporaryFile {
         return true;
     }
 
+    // Gives the unnamed file the name path.
+    bool link(const fs::path& path) const {
+        if (linkByDescriptor) {
+            if (linkat(fd_.get(), "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
+                return true;
+            if (errno != ENOENT && errno != EPERM)
+                return false;
+        }
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+        const bool linked =
+            linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        if (linked)
+            linkByDescriptor = false; // the privilege is missing, not the folder
+        return linked;
+    }
+
     fs::path folder_;
     UniqueFd fd_;
     fs::path namedPath_;
@@ -168,7 +203,7 @@ class TemporaryFile {
 
 bool ReplaceFile(const fs::path& target, mode_t mode, Durability durability,
                  const std::function<bool(int fd)>& writeContent) {
-    TemporaryFile temporary(target.parent_path());
+    TemporaryFile temporary(target.parent_path(), mode);
     return temporary.valid() && writeContent(temporary.fd()) &&
            temporary.finishAs(target, mode, durability);
 }

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace win::detail {
 
-// True when the file is the program image of a running process.
-bool IsProgramOfRunningProcess(const std::filesystem::path& file);
+// True when the file, whose status (links followed) is info, is the program
+// image of a running process.
+bool IsProgramOfRunningProcess(const std::filesystem::path& file, const struct stat& info);
 
 // When a replaced file is on disk.
 enum class Durability {

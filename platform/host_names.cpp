@@ -58,16 +58,6 @@ std::string FoldWindowsName(std::string_view windowsName) {
     return folded;
 }
 
-fs::path FindEntry(const fs::path& folder, std::string_view windowsName) {
-    std::error_code error;
-    const fs::path exact = ToHostName(windowsName);
-    if (fs::symlink_status(folder / exact, error).type() != fs::file_type::not_found && !error)
-        return exact;
-    if (auto indexed = FindInFolderIndex(folder, FoldWindowsName(windowsName)))
-        return std::move(*indexed);
-    return ScanForEntry(folder, windowsName);
-}
-
 fs::path ScanForEntry(const fs::path& folder, std::string_view windowsName) {
     // Of several entries that differ only in case, the first in byte order
     // wins, so the choice does not depend on the directory's own order.

@@ -3,10 +3,13 @@
 // the programs spell them (Windows-1252), and how Windows matches them. The
 // only place where a path component changes from one form to the other.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <vector>
 
 namespace win::detail {
 
@@ -30,21 +33,45 @@ std::string FoldWindowsName(std::string_view windowsName);
 // that exists, otherwise an entry that matches without regard to case (of
 // several, the first in byte order). Empty when the folder holds no such
 // entry (or cannot be read). A name that is not there costs one look in the
-// folder's index (see FindInFolderIndex), not a reading of the folder.
+// folder's index, not a reading of the folder.
 std::filesystem::path FindEntry(const std::filesystem::path& folder, std::string_view windowsName);
 
-// The same answer as FindEntry for a name whose exact spelling is missing,
-// found by reading the whole folder.
+// The same answer as FindEntry, found by reading the whole folder.
 std::filesystem::path ScanForEntry(const std::filesystem::path& folder,
                                    std::string_view windowsName);
 
-// The same answer as ScanForEntry from an index of the folder's folded
-// names, built on the folder's first use and kept up to date by the kernel's
-// reports of every name created, renamed or deleted in it, by any process.
-// nullopt when the folder cannot be indexed (a network or unknown file
-// system, whose changes are not all reported; no report channel left): the
-// caller then reads the folder.
-std::optional<std::filesystem::path> FindInFolderIndex(const std::filesystem::path& folder,
-                                                       std::string_view foldedName);
+enum class EntryKind : unsigned char { Unknown, Folder, Link, Other };
+
+// Whether the last of the names is looked up or taken as typed (for a caller
+// that opens it and resolves again only when that fails).
+enum class LastName { LookUp, AsTyped };
+
+// What a run of Windows names leads to below a host folder.
+struct Resolution {
+    // Each name as FindEntry finds it in the folder before it; below a name
+    // that is missing, the names as typed.
+    std::string host;
+    // The last name's own status (links not followed), when it was looked at.
+    std::optional<struct stat> status;
+    // The folder that holds the last name exists.
+    bool folderExists = false;
+    // That folder exists and the last name is not in it.
+    bool lastMissing = false;
+    // A name on the way, the last one included, is a symbolic link.
+    bool throughLink = false;
+};
+
+// Resolves names below start (a drive's folder, named the kernel's own way).
+// Folders already gone through cost nothing, as long as the kernel reports
+// their names unchanged.
+Resolution ResolveNames(const std::string& start, const std::vector<std::string>& names,
+                        LastName last);
+
+// Watches a file and the names on its path for any change. The token is
+// 0 when that cannot be promised (a link on the way, no watch possible).
+uint64_t GuardFile(const std::filesystem::path& file);
+
+// True while nothing guarded has changed since the token was given.
+bool GuardHolds(uint64_t token);
 
 } // namespace win::detail

@@ -10,7 +10,7 @@ namespace {
 
 // Files copied from read-only media keep the read-only attribute, which
 // would make every deletion of them fail, the script's wait for remove's
-// own program file included; so it is cleared first, as uninstallers do.
+// own program file included; so it is cleared, as uninstallers do.
 void ClearReadOnly(const std::string& file) {
     const win::DWORD attributes = win::GetFileAttributesA(file);
     if (attributes == win::INVALID_FILE_ATTRIBUTES ||
@@ -32,8 +32,13 @@ void DeleteLoggedEntries(const LineList& un) {
             win::RemoveDirectoryA(path);
             continue;
         }
-        ClearReadOnly(path);
-        win::DeleteFileA(path);
+        // Most files go at the first try; one that did not is tried again
+        // without its read-only attribute. A file that stays (in use) ends
+        // without it, as when the attribute is cleared first.
+        if (!win::DeleteFileA(path)) {
+            ClearReadOnly(path);
+            win::DeleteFileA(path);
+        }
     }
 }
 

@@ -146,7 +146,7 @@ struct KillPoint {
 
 // While the content is written, and just before the new file gets its name.
 const KillPoint kKillPoints[] = {
-    {"writing", {SYS_write}},
+    {"writing", {SYS_write, SYS_copy_file_range}},
     {"naming",
      {SYS_linkat, SYS_renameat, SYS_renameat2,
 #ifdef SYS_rename
