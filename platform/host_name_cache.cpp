@@ -20,6 +20,7 @@
 #include "platform/unique_fd.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <pthread.h>
 #include <set>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -177,9 +179,14 @@ struct Answer {
 
 class NameCache {
   public:
+    NameCache() {
+        pthread_atfork(nullptr, nullptr, [] { forked = true; });
+    }
+
     Resolution resolve(const std::string& start, const std::vector<std::string>& names,
                        LastName last) {
         const std::lock_guard lock(mutex_);
+        startAfreshAfterFork();
         Resolution result;
         result.host = start;
         applyReportedChanges();
@@ -225,6 +232,7 @@ class NameCache {
 
     std::filesystem::path find(const fs::path& folderPath, std::string_view windowsName) {
         const std::lock_guard lock(mutex_);
+        startAfreshAfterFork();
         applyReportedChanges();
         const std::string exact = ToHostName(windowsName).native();
         Folder* folder = watcher_ ? folderAt(folderPath.native()) : nullptr;
@@ -236,6 +244,7 @@ class NameCache {
 
     uint64_t guardFile(const fs::path& file) {
         const std::lock_guard lock(mutex_);
+        startAfreshAfterFork();
         if (!watcher_)
             return 0;
         applyReportedChanges();
@@ -254,11 +263,28 @@ class NameCache {
 
     bool guardHolds(uint64_t token) {
         const std::lock_guard lock(mutex_);
+        startAfreshAfterFork();
         applyReportedChanges();
         return token != 0 && token == generation_;
     }
 
   private:
+    // A child process shares the report channel with its parent: reading
+    // it would take reports the parent needs. It starts a channel and a
+    // cache of its own instead.
+    void startAfreshAfterFork() {
+        if (!forked)
+            return;
+        forked = false;
+        watcher_.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        byWatch_.clear();
+        byIdentity_.clear();
+        anchors_.clear();
+        guards_.clear();
+        unguarded_.clear();
+        ++generation_;
+    }
+
     static void append(std::string& path, const std::string& name) {
         if (path.empty() || path.back() != '/')
             path += '/';
@@ -535,6 +561,7 @@ class NameCache {
             inotify_rm_watch(watcher_.get(), watch);
     }
 
+    static inline std::atomic<bool> forked{false};
     std::mutex mutex_;
     UniqueFd watcher_{inotify_init1(IN_NONBLOCK | IN_CLOEXEC)};
     std::unordered_map<int, Folder> byWatch_;

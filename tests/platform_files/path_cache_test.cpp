@@ -1,0 +1,191 @@
+// Windows paths resolve to what a fresh look at every folder on the way
+// gives, also after another process has changed a folder on the way, the
+// drive's folder, the root or the drives file, however soon after the last
+// lookup.
+
+#include "platform/drives.h"
+#include "platform/find_files.h"
+#include "platform/host_names_internal.h"
+#include "tests/support/temp_root.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the path means, found the slow way: each name with its exact
+// spelling when that exists, else by reading the folder; below a missing
+// name, the names as typed.
+fs::path FreshResolution(const fs::path& drive, const std::string& below) {
+    fs::path host = drive;
+    bool exists = true;
+    std::size_t start = 0;
+    while (start < below.size()) {
+        std::size_t stop = below.find('\\', start);
+        if (stop == std::string::npos)
+            stop = below.size();
+        const std::string name = below.substr(start, stop - start);
+        start = stop + 1;
+        struct stat info {};
+        if (exists && lstat((host / name).c_str(), &info) == 0) {
+            host /= name;
+            continue;
+        }
+        const fs::path found = exists ? win::detail::ScanForEntry(host, name) : fs::path();
+        exists = !found.empty();
+        host /= exists ? found : fs::path(name);
+    }
+    return host;
+}
+
+struct Lookup {
+    const char* below;    // below C:\, Windows spelling
+    const char* expected; // host path below drive C
+    bool throughLink;     // a folder on the way is a symbolic link
+};
+
+struct CacheCase {
+    const char* name;
+    const char* setUp; // shell command run in drive C's folder
+    std::vector<Lookup> before;
+    const char* otherProcess; // shell command run in drive C's folder
+    std::vector<Lookup> after;
+};
+
+const CacheCase kCacheCases[] = {
+    {"FolderOnTheWayRenamedAndMadeAgain",
+     "mkdir -p case/sub && touch case/sub/file.txt",
+     {{"CASE\\SUB\\FILE.TXT", "case/sub/file.txt", false}},
+     "mv case/sub case/old && mkdir case/Sub && touch case/Sub/File.txt",
+     {{"CASE\\SUB\\FILE.TXT", "case/Sub/File.txt", false},
+      {"case\\OLD\\file.txt", "case/old/file.txt", false}}},
+    {"FolderReplacedByLink",
+     "mkdir -p case/sub elsewhere && touch case/sub/a.txt elsewhere/B.txt",
+     {{"case\\sub\\A.TXT", "case/sub/a.txt", false}},
+     "rm -r case/sub && ln -s ../elsewhere case/sub",
+     {{"case\\SUB\\b.txt", "case/sub/B.txt", true}, {"case\\sub\\a.txt", "case/sub/a.txt", true}}},
+    {"LinkReplacedByFolder",
+     "mkdir -p case elsewhere && touch elsewhere/B.txt && ln -s ../elsewhere case/sub",
+     {{"case\\sub\\b.txt", "case/sub/B.txt", true}},
+     "rm case/sub && mkdir case/sub && touch case/sub/b.TXT",
+     {{"case\\sub\\b.txt", "case/sub/b.TXT", false}}},
+    {"FolderBehindALinkReplaced",
+     "mkdir target && touch target/x.txt && ln -s target link",
+     {{"LINK\\X.TXT", "link/x.txt", true}},
+     "mv target target.old && mkdir target && touch target/Y.txt",
+     {{"LINK\\y.txt", "link/Y.txt", true}, {"LINK\\X.TXT", "link/X.TXT", true}}},
+    {"ExactSpellingMadeBesideAnother",
+     "mkdir Dir && touch Dir/f.txt",
+     {{"DIR\\F.TXT", "Dir/f.txt", false}, {"dir\\f.txt", "Dir/f.txt", false}},
+     "mkdir DIR && touch DIR/F.txt",
+     {{"DIR\\F.TXT", "DIR/F.txt", false},
+      {"Dir\\F.TXT", "Dir/f.txt", false},
+      {"dir\\f.txt", "DIR/F.txt", false}}},
+    {"FolderOnTheWayDeleted",
+     "mkdir -p a/b && touch a/b/c.txt",
+     {{"A\\B\\C.TXT", "a/b/c.txt", false}},
+     "rm -r a",
+     {{"A\\B\\C.TXT", "A/B/C.TXT", false}}},
+    {"DriveFolderMovedAndMadeAgain",
+     "mkdir a && touch a/one.txt",
+     {{"A\\ONE.TXT", "a/one.txt", false}},
+     "cd .. && mv drive_c drive_c.old && mkdir -p drive_c/A && touch drive_c/A/Two.txt",
+     {{"a\\two.txt", "A/Two.txt", false}, {"a\\one.txt", "A/one.txt", false}}},
+    {"RootMovedAndMadeAgain",
+     "mkdir a && touch a/one.txt",
+     {{"A\\ONE.TXT", "a/one.txt", false}},
+     "cd ../.. && root=$(basename \"$VANTOREL_ROOT\") && mv \"$root\" \"$root.old\" && "
+     "mkdir -p \"$root/drive_c/A\" && touch \"$root/drive_c/A/One.TXT\" && "
+     "cp \"$root.old/drives\" \"$root/\" && mv \"$root.old\" \"$root/old\"",
+     {{"a\\one.txt", "A/One.TXT", false}}},
+};
+
+void PrintTo(const CacheCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PathCacheTest : public RootTest, public ::testing::WithParamInterface<CacheCase> {
+  protected:
+    void Run(const char* command) const {
+        const std::string line = "cd '" + root.driveC().string() + "' && " + command;
+        ASSERT_EQ(std::system(line.c_str()), 0) << line;
+    }
+
+    void ExpectLookups(const std::vector<Lookup>& lookups) const {
+        for (const Lookup& lookup : lookups) {
+            SCOPED_TRACE(lookup.below);
+            const std::string path = std::string("C:\\") + lookup.below;
+            const auto host = win::ToHostPath(path);
+            ASSERT_TRUE(host);
+            EXPECT_EQ(*host, root.driveC() / lookup.expected);
+            EXPECT_EQ(*host, FreshResolution(root.driveC(), lookup.below));
+            EXPECT_EQ(win::PassesThroughSymbolicLink(path), lookup.throughLink);
+        }
+    }
+};
+
+TEST_P(PathCacheTest, AgreesWithAFreshLook) {
+    const CacheCase& c = GetParam();
+    Run(c.setUp);
+    ExpectLookups(c.before);
+    Run(c.otherProcess);
+    ExpectLookups(c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PathCacheTest, ::testing::ValuesIn(kCacheCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string Letters() {
+    std::string letters;
+    for (const win::Drive& drive : win::GetDrives())
+        letters += drive.letter;
+    return letters;
+}
+
+// The drives file changed by another process right after it was read, in
+// the same second and to the same size, in place or by a rename: the next
+// look sees the change.
+TEST_F(RootTest, DrivesFileChangedByAnotherProcessIsSeenAtOnce) {
+    const std::string drives = "'" + (root.path() / "drives").string() + "'";
+    const struct {
+        const char* command;
+        const char* letters;
+    } changes[] = {
+        {"printf 'C=drive_c\\r\\nE=/\\r\\n' > ", "CE"}, // same size as before
+        {"printf 'C=drive_c\\r\\nF=/\\r\\n' > ", "CF"},
+        {"printf 'C=drive_c\\r\\nD=d\\r\\nZ=/\\r\\n' > new && mv new ", "CDZ"},
+    };
+    EXPECT_EQ(Letters(), "CZ");
+    for (const auto& change : changes) {
+        const std::string command =
+            "cd '" + root.path().string() + "' && " + change.command + drives;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(Letters(), change.letters) << command;
+    }
+}
+
+// A child process that looks up paths (forked, not started afresh) shares
+// the parent's report channel; it must not take the reports the parent
+// needs.
+TEST_F(RootTest, ForkedChildLeavesTheParentItsReports) {
+    fs::create_directories(root.driveC() / "a");
+    EXPECT_EQ(win::ToHostPath("C:\\A\\X.TXT"), root.driveC() / "a" / "X.TXT");
+    TempRoot::writeFile(root.driveC() / "a" / "x.txt", "");
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool found = win::ToHostPath("C:\\A\\X.TXT") == root.driveC() / "a" / "x.txt";
+        _exit(found ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(win::ToHostPath("C:\\A\\X.TXT"), root.driveC() / "a" / "x.txt");
+}
+
+} // namespace
