@@ -269,12 +269,12 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    // No parts named: all of them; "quick": all but the 100,000-file and
+    // No parts named: all of them. "quick" leaves out the 100,000-file and
     // 1 GiB runs.
-    const std::vector<std::string> named(argv + 2, argv + argc);
-    const bool quick = named.size() == 1 && named[0] == "quick";
+    std::vector<std::string> named(argv + 2, argv + argc);
+    const bool quick = std::erase(named, "quick") > 0;
     const auto wanted = [&](const std::string& part) {
-        return named.empty() || quick || std::ranges::find(named, part) != named.end();
+        return named.empty() || std::ranges::find(named, part) != named.end();
     };
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #include "platform/ansi.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -74,9 +75,16 @@ std::size_t DecodeUtf8(std::string_view utf8, std::size_t i, char32_t& code) {
     return length;
 }
 
+bool IsAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
+// Most names are plain ASCII, the same bytes in both encodings.
 std::string AnsiToUtf8(std::string_view ansi) {
+    if (IsAscii(ansi))
+        return std::string(ansi);
     std::string out;
     out.reserve(ansi.size());
     for (const char c : ansi)
@@ -85,6 +93,8 @@ std::string AnsiToUtf8(std::string_view ansi) {
 }
 
 std::string Utf8ToAnsi(std::string_view utf8) {
+    if (IsAscii(utf8))
+        return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {

@@ -65,14 +65,22 @@ const fs::path& RootPath() {
     thread_local std::string namedBy;
     thread_local fs::path root;
     const char* rootVariable = std::getenv("VANTOREL_ROOT");
+    if (rootVariable && *rootVariable == '/') {
+        // An absolute VANTOREL_ROOT alone decides.
+        if (root.empty() || namedBy != rootVariable) {
+            root = RootPathFromEnvironment(rootVariable, nullptr);
+            namedBy = rootVariable;
+        }
+        return root;
+    }
     const char* dataVariable = std::getenv("XDG_DATA_HOME");
     const char* homeVariable = std::getenv("HOME");
     std::string variables;
     for (const char* variable : {rootVariable, dataVariable, homeVariable}) {
         variables += variable ? variable : "";
-        variables += '\0';
+        variables += '\0'; // never part of a variable, so no mix-up with the case above
     }
-    const bool relative = rootVariable && *rootVariable && *rootVariable != '/';
+    const bool relative = rootVariable && *rootVariable;
     if (relative || root.empty() || variables != namedBy) {
         root = RootPathFromEnvironment(rootVariable, dataVariable);
         namedBy = std::move(variables);

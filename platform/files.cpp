@@ -38,7 +38,7 @@ bool IsDirectory(const fs::path& host) {
 
 // Whether Windows would let a program replace or delete the existing file:
 // not a folder, not read-only and not the image of a running program.
-bool MayReplace(const fs::path& host, const struct stat& info) {
+bool MayReplace(const std::string& host, const struct stat& info) {
     return !S_ISDIR(info.st_mode) && !IsReadOnly(info) &&
            !detail::IsProgramOfRunningProcess(host, info);
 }
@@ -56,7 +56,7 @@ std::optional<struct stat> FollowedStatus(const detail::Resolution& resolution) 
 // A file that is about to be written: its folder must exist, and a file
 // already there must be replaceable.
 struct WriteTarget {
-    fs::path host;
+    std::string host;
     std::optional<struct stat> existing;
 };
 
@@ -87,19 +87,25 @@ UniqueFd OpenForReading(std::string_view path) {
 
 bool CopyContent(int from, int to) {
     // In the kernel where it can (no copy through this process), else
-    // through a buffer.
-    for (;;) {
+    // through a buffer. A file that claims to end at once may be one whose
+    // size the kernel does not know (as under /proc): it is read to be sure.
+    for (bool copiedAny = false;;) {
         const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
-        if (copied == 0)
-            return true;
-        if (copied < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
-                errno != EBADF)
-                return false;
+        if (copied > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (copied == 0) {
+            if (copiedAny)
+                return true;
             break;
         }
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+            errno != EBADF)
+            return false;
+        break;
     }
     char buffer[1 << 16];
     for (;;) {

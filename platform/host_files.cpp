@@ -15,11 +15,9 @@
 #include <unistd.h>
 #include <unordered_set>
 
-namespace fs = std::filesystem;
-
 namespace win::detail {
 
-bool IsProgramOfRunningProcess(const fs::path& file, const struct stat& target) {
+bool IsProgramOfRunningProcess(const std::string& file, const struct stat& target) {
     // The kernel runs no file without an execute bit, so only those can be in use.
     if (!S_ISREG(target.st_mode) || (target.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
         return false;
@@ -62,9 +60,9 @@ std::string HiddenTemporaryName() {
 // to sync it through.
 class DeferredWrites {
   public:
-    void remember(const fs::path& folder) {
+    void remember(const std::string& folder) {
         const std::lock_guard lock(mutex_);
-        if (!seen_.insert(folder.native()).second)
+        if (!seen_.insert(folder).second)
             return; // a walk writes many files into one folder
         struct stat info {};
         if (stat(folder.c_str(), &info) != 0)
@@ -120,13 +118,13 @@ std::atomic<bool> linkByDescriptor{true};
 // creation mask took some away.
 class TemporaryFile {
   public:
-    TemporaryFile(const fs::path& folder, mode_t mode) : folder_(folder) {
+    TemporaryFile(const std::string& folder, mode_t mode) : folder_(folder) {
         fd_.reset(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (fd_)
             return;
         for (int attempt = 0; attempt < 100 && !fd_ && (attempt == 0 || errno == EEXIST);
              ++attempt) {
-            namedPath_ = folder / HiddenTemporaryName();
+            namedPath_ = folder + '/' + HiddenTemporaryName();
             fd_.reset(open(namedPath_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
         }
         if (!fd_)
@@ -142,7 +140,7 @@ class TemporaryFile {
     int fd() const { return fd_.get(); }
     bool valid() const { return static_cast<bool>(fd_); }
 
-    bool finishAs(const fs::path& target, mode_t mode, Durability durability) {
+    bool finishAs(const std::string& target, mode_t mode, Durability durability) {
         if (((mode & ~CreationMask()) != mode && fchmod(fd_.get(), mode) != 0) ||
             (durability == Durability::Now && fsync(fd_.get()) != 0) || !giveName(target) ||
             close(fd_.release()) != 0)
@@ -157,7 +155,7 @@ class TemporaryFile {
     }
 
   private:
-    bool giveName(const fs::path& target) {
+    bool giveName(const std::string& target) {
         if (namedPath_.empty()) {
             // A new target gets its name in one step; an existing one is
             // replaced through a hidden name that is renamed over it at once.
@@ -165,7 +163,7 @@ class TemporaryFile {
                 return true;
             for (int attempt = 0; attempt < 100 && errno == EEXIST && namedPath_.empty();
                  ++attempt) {
-                const fs::path hidden = folder_ / HiddenTemporaryName();
+                const std::string hidden = folder_ + '/' + HiddenTemporaryName();
                 if (link(hidden))
                     namedPath_ = hidden;
             }
@@ -179,7 +177,7 @@ class TemporaryFile {
     }
 
     // Gives the unnamed file the name path.
-    bool link(const fs::path& path) const {
+    bool link(const std::string& path) const {
         if (linkByDescriptor) {
             if (linkat(fd_.get(), "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
                 return true;
@@ -194,16 +192,20 @@ class TemporaryFile {
         return linked;
     }
 
-    fs::path folder_;
+    std::string folder_;
     UniqueFd fd_;
-    fs::path namedPath_;
+    std::string namedPath_;
 };
 
 } // namespace
 
-bool ReplaceFile(const fs::path& target, mode_t mode, Durability durability,
+bool ReplaceFile(const std::string& target, mode_t mode, Durability durability,
                  const std::function<bool(int fd)>& writeContent) {
-    TemporaryFile temporary(target.parent_path(), mode);
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : target.substr(0, slash);
+    TemporaryFile temporary(folder, mode);
     return temporary.valid() && writeContent(temporary.fd()) &&
            temporary.finishAs(target, mode, durability);
 }

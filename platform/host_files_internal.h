@@ -3,8 +3,8 @@
 // replacing a file through a temporary file that has no name until it is
 // complete.
 
-#include <filesystem>
 #include <functional>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -12,7 +12,7 @@ namespace win::detail {
 
 // True when the file, whose status (links followed) is info, is the program
 // image of a running process.
-bool IsProgramOfRunningProcess(const std::filesystem::path& file, const struct stat& info);
+bool IsProgramOfRunningProcess(const std::string& file, const struct stat& info);
 
 // When a replaced file is on disk.
 enum class Durability {
@@ -27,7 +27,7 @@ enum class Durability {
 // target if that exists. A crash before that leaves no file behind; on any
 // failure target is left as it was. Where the file system has no unnamed
 // files, the temporary file has a hidden name until it is renamed.
-bool ReplaceFile(const std::filesystem::path& target, mode_t mode, Durability durability,
+bool ReplaceFile(const std::string& target, mode_t mode, Durability durability,
                  const std::function<bool(int fd)>& writeContent);
 
 // Syncs each file system that a Deferred ReplaceFile has written to since the

@@ -17,6 +17,7 @@
 
 #include "platform/host_names_internal.h"
 
+#include "platform/ansi.h"
 #include "platform/unique_fd.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ EntryKind KindOfDirent(unsigned char type) {
 }
 
 std::string FoldedHostName(const std::string& hostName) {
-    return FoldWindowsName(ToWindowsName(hostName));
+    return FoldWindowsName(Utf8ToAnsi(hostName));
 }
 
 struct Identity {
@@ -123,16 +124,16 @@ struct Entry {
 struct NameIndex {
     std::unordered_map<std::string, std::vector<Entry>> names;
 
-    void add(const std::string& hostName, EntryKind kind) {
-        auto& spellings = names[FoldedHostName(hostName)];
+    void add(const std::string& folded, const std::string& hostName, EntryKind kind) {
+        auto& spellings = names[folded];
         const auto found = std::ranges::find(spellings, hostName, &Entry::hostName);
         if (found == spellings.end())
             spellings.push_back({hostName, kind});
         else
             found->kind = kind;
     }
-    void remove(const std::string& hostName) {
-        const auto found = names.find(FoldedHostName(hostName));
+    void remove(const std::string& folded, const std::string& hostName) {
+        const auto found = names.find(folded);
         if (found == names.end())
             return;
         std::erase_if(found->second, [&](const Entry& e) { return e.hostName == hostName; });
@@ -194,7 +195,7 @@ class NameCache {
         bool folderIsTrusted = folder != nullptr; // else looked at now
         bool exists = true;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::string exact = ToHostName(names[i]).native();
+            const std::string exact = ToHostName(names[i]);
             const bool isLast = i + 1 == names.size();
             if (isLast && exists)
                 result.folderExists = folderIsTrusted || IsFolder(result.host);
@@ -234,7 +235,7 @@ class NameCache {
         const std::lock_guard lock(mutex_);
         startAfreshAfterFork();
         applyReportedChanges();
-        const std::string exact = ToHostName(windowsName).native();
+        const std::string exact = ToHostName(windowsName);
         Folder* folder = watcher_ ? folderAt(folderPath.native()) : nullptr;
         const Answer answer = folder ? lookIn(*folder, folderPath.native(), windowsName,
                                               FoldWindowsName(windowsName), exact)
@@ -413,8 +414,10 @@ class NameCache {
         errno = 0;
         while (const dirent* entry = readdir(dir)) {
             const std::string_view name = entry->d_name;
-            if (name != "." && name != "..")
-                index.add(std::string(name), KindOfDirent(entry->d_type));
+            if (name != "." && name != "..") {
+                std::string hostName(name);
+                index.add(FoldedHostName(hostName), hostName, KindOfDirent(entry->d_type));
+            }
         }
         const bool complete = errno == 0;
         closedir(dir);
@@ -523,14 +526,17 @@ class NameCache {
         if (name.empty() || !(event.mask & (IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM)))
             return;
         Folder& folder = found->second;
-        folder.children.erase(FoldedHostName(name));
+        if (folder.children.empty() && !folder.index)
+            return;
+        const std::string folded = FoldedHostName(name);
+        folder.children.erase(folded);
         if (!folder.index)
             return;
         if (event.mask & (IN_CREATE | IN_MOVED_TO))
-            folder.index->add(name,
+            folder.index->add(folded, name,
                               (event.mask & IN_ISDIR) ? EntryKind::Folder : EntryKind::Unknown);
         else
-            folder.index->remove(name);
+            folder.index->remove(folded, name);
     }
 
     // A name on a guarded path changed: nothing trusted through a guard is.

@@ -29,14 +29,26 @@ unsigned char FoldLetter(char c) {
 }
 
 bool IsForbiddenInName(char c) {
-    return static_cast<unsigned char>(c) < 32 ||
-           std::string_view("\\/<>:\"|?*").find(c) != std::string_view::npos;
+    switch (c) {
+    case '\\':
+    case '/':
+    case '<':
+    case '>':
+    case ':':
+    case '"':
+    case '|':
+    case '?':
+    case '*':
+        return true;
+    default:
+        return static_cast<unsigned char>(c) < 32;
+    }
 }
 
 } // namespace
 
-fs::path ToHostName(std::string_view windowsName) {
-    return fs::path(AnsiToUtf8(windowsName));
+std::string ToHostName(std::string_view windowsName) {
+    return AnsiToUtf8(windowsName);
 }
 
 std::string ToWindowsName(const fs::path& hostName) {

@@ -13,7 +13,7 @@
 
 namespace win::detail {
 
-std::filesystem::path ToHostName(std::string_view windowsName);
+std::string ToHostName(std::string_view windowsName);
 std::string ToWindowsName(const std::filesystem::path& hostName);
 
 // True when Windows allows a file or folder of that name: not empty, and none

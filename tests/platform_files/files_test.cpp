@@ -107,6 +107,18 @@ TEST_F(FilesTest, CopyTakesPermissions) {
     EXPECT_NE(win::GetFileAttributesA("C:\\dst\\locked.txt") & win::FILE_ATTRIBUTE_READONLY, 0u);
 }
 
+// Whatever the source's size says: an empty file stays empty, and a file
+// that says it is empty but is not (the kernel's own files) is copied whole.
+TEST_F(FilesTest, CopyTakesTheWholeContent) {
+    writeC("src/empty.txt", "");
+    fs::create_directories(onC("dst"));
+    ASSERT_TRUE(win::CopyFileA("C:\\src\\empty.txt", "C:\\dst\\empty.txt", true));
+    EXPECT_EQ(TempRoot::readFile(onC("dst/empty.txt")), "");
+    ASSERT_EQ(fs::file_size("/proc/self/status"), 0u);
+    ASSERT_TRUE(win::CopyFileA("Z:\\proc\\self\\status", "C:\\dst\\status.txt", true));
+    EXPECT_TRUE(TempRoot::readFile(onC("dst/status.txt")).starts_with("Name:"));
+}
+
 TEST_F(FilesTest, CreateDirectoryNeedsParentAndNewName) {
     writeC("file.txt", "x");
     struct Case {
