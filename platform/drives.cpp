@@ -212,19 +212,20 @@ std::optional<std::string> CurrentDirectoryText() {
     return ToWindowsPath(working);
 }
 
-// The names between a path's separators; repeated separators count as one.
-std::vector<std::string> SplitComponents(std::string_view text) {
-    std::vector<std::string> components;
+// Hands each name between a path's separators to take, in order; repeated
+// separators count as one. False as soon as take refuses a name.
+template <typename Take>
+bool ForEachComponent(std::string_view text, Take take) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t stop = start;
         while (stop < text.size() && !IsSeparator(text[stop]))
             ++stop;
-        if (stop > start)
-            components.emplace_back(text.substr(start, stop - start));
+        if (stop > start && !take(text.substr(start, stop - start)))
+            return false;
         start = stop + 1;
     }
-    return components;
+    return true;
 }
 
 // A Windows path brought to its full form: a drive and the names below its
@@ -267,18 +268,25 @@ std::optional<FullPath> ResolveFullPath(std::string_view text) {
         if (!IsSeparator(rest[0]))
             base = *current;
     }
+    auto& components = full.components;
     if (!base.empty())
-        full.components = SplitComponents(std::string_view(base).substr(2));
-    for (const std::string& name : SplitComponents(rest)) {
+        ForEachComponent(std::string_view(base).substr(2), [&](std::string_view name) {
+            components.emplace_back(name);
+            return true;
+        });
+    const bool valid = ForEachComponent(rest, [&](std::string_view name) {
         if (!detail::IsWindowsName(name))
-            return std::nullopt;
+            return false;
         if (name == "..") {
-            if (!full.components.empty())
-                full.components.pop_back();
+            if (!components.empty())
+                components.pop_back();
         } else if (name != ".") {
-            full.components.push_back(name);
+            components.emplace_back(name);
         }
-    }
+        return true;
+    });
+    if (!valid)
+        return std::nullopt;
     return full;
 }
 

@@ -61,10 +61,11 @@ struct WriteTarget {
 };
 
 std::optional<WriteTarget> WritableTarget(std::string_view path) {
-    const auto resolution = detail::ResolveHostPath(path);
+    auto resolution = detail::ResolveHostPath(path);
     if (!resolution || !resolution->folderExists)
         return std::nullopt;
-    WriteTarget target{resolution->host, FollowedStatus(*resolution)};
+    auto existing = FollowedStatus(*resolution);
+    WriteTarget target{std::move(resolution->host), existing};
     if (target.existing && !MayReplace(target.host, *target.existing))
         return std::nullopt;
     return target;
