@@ -214,8 +214,7 @@ std::optional<std::string> CurrentDirectoryText() {
 
 // Hands each name between a path's separators to take, in order; repeated
 // separators count as one. False as soon as take refuses a name.
-template <typename Take>
-bool ForEachComponent(std::string_view text, Take take) {
+template <typename Take> bool ForEachComponent(std::string_view text, Take take) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t stop = start;
@@ -439,6 +438,7 @@ std::string RequireWindowsDirectory(std::size_t bufferSize) {
 namespace detail {
 
 std::optional<Resolution> ResolveHostPath(std::string_view windowsPath, LastName last) {
+    const OneLookAtReports look;
     const auto full = ResolveFullPath(windowsPath);
     const Drive* drive = full ? FindDrive(full->drive) : nullptr;
     if (!drive)
@@ -447,6 +447,7 @@ std::optional<Resolution> ResolveHostPath(std::string_view windowsPath, LastName
 }
 
 std::optional<Resolution> ResolveHoldingFolder(std::string_view windowsPath) {
+    const OneLookAtReports look;
     auto full = ResolveFullPath(windowsPath);
     const Drive* drive = full ? FindDrive(full->drive) : nullptr;
     if (!drive || full->components.empty())

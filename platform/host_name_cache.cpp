@@ -269,6 +269,15 @@ class NameCache {
         return token != 0 && token == generation_;
     }
 
+    void applyNow() {
+        const std::lock_guard lock(mutex_);
+        startAfreshAfterFork();
+        applyReportedChanges();
+    }
+
+    // Calls on this thread that read the reports only once between them.
+    static inline thread_local int oneLook = 0;
+
   private:
     // A child process shares the report channel with its parent: reading
     // it would take reports the parent needs. It starts a channel and a
@@ -482,7 +491,7 @@ class NameCache {
     }
 
     void applyReportedChanges() {
-        if (!watcher_)
+        if (!watcher_ || oneLook > 0)
             return;
         alignas(inotify_event) char buffer[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
         for (;;) {
@@ -601,6 +610,15 @@ uint64_t GuardFile(const fs::path& file) {
 
 bool GuardHolds(uint64_t token) {
     return Cache().guardHolds(token);
+}
+
+OneLookAtReports::OneLookAtReports() {
+    Cache().applyNow();
+    ++NameCache::oneLook;
+}
+
+OneLookAtReports::~OneLookAtReports() {
+    --NameCache::oneLook;
 }
 
 } // namespace win::detail

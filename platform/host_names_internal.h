@@ -74,4 +74,15 @@ uint64_t GuardFile(const std::filesystem::path& file);
 // True while nothing guarded has changed since the token was given.
 bool GuardHolds(uint64_t token);
 
+// While one lives, the kernel's reports are read once, when it is made, not
+// at every lookup on this thread: for a call that resolves one path, which
+// then answers as of that moment.
+class OneLookAtReports {
+  public:
+    OneLookAtReports();
+    ~OneLookAtReports();
+    OneLookAtReports(const OneLookAtReports&) = delete;
+    OneLookAtReports& operator=(const OneLookAtReports&) = delete;
+};
+
 } // namespace win::detail
