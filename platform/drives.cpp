@@ -166,6 +166,7 @@ const std::vector<Drive>& CachedDrives() {
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) {
         LayOutRoot(root); // a new root, or one whose drives file went
+        detail::ApplyReportsNow();
         if (stat(file.c_str(), &info) != 0) {
             cache = DrivesCache{root, 0, {}, -1, false, {}, 0};
             return cache.drives;

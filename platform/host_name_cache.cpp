@@ -272,7 +272,7 @@ class NameCache {
     void applyNow() {
         const std::lock_guard lock(mutex_);
         startAfreshAfterFork();
-        applyReportedChanges();
+        applyReportedChanges(true);
     }
 
     // Calls on this thread that read the reports only once between them.
@@ -490,8 +490,8 @@ class NameCache {
         return same ? Guard::Set : Guard::ThroughLink;
     }
 
-    void applyReportedChanges() {
-        if (!watcher_ || oneLook > 0)
+    void applyReportedChanges(bool evenDuringOneLook = false) {
+        if (!watcher_ || (oneLook > 0 && !evenDuringOneLook))
             return;
         alignas(inotify_event) char buffer[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
         for (;;) {
@@ -610,6 +610,10 @@ uint64_t GuardFile(const fs::path& file) {
 
 bool GuardHolds(uint64_t token) {
     return Cache().guardHolds(token);
+}
+
+void ApplyReportsNow() {
+    Cache().applyNow();
 }
 
 OneLookAtReports::OneLookAtReports() {

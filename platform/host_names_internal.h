@@ -74,6 +74,10 @@ uint64_t GuardFile(const std::filesystem::path& file);
 // True while nothing guarded has changed since the token was given.
 bool GuardHolds(uint64_t token);
 
+// Reads the kernel's reports now, also while a OneLookAtReports lives: after
+// this process itself changed folders in the middle of a call.
+void ApplyReportsNow();
+
 // While one lives, the kernel's reports are read once, when it is made, not
 // at every lookup on this thread: for a call that resolves one path, which
 // then answers as of that moment.

@@ -4,6 +4,7 @@
 // lookup.
 
 #include "platform/drives.h"
+#include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/host_names_internal.h"
 #include "tests/support/temp_root.h"
@@ -168,6 +169,15 @@ TEST_F(RootTest, DrivesFileChangedByAnotherProcessIsSeenAtOnce) {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         EXPECT_EQ(Letters(), change.letters) << command;
     }
+}
+
+// A call that finds the root gone lays it out again and looks it up as it is
+// then, not as it was when the call began.
+TEST_F(RootTest, RootLaidOutAgainDuringALookupIsSeenByIt) {
+    EXPECT_EQ(win::ToHostPath("C:\\NOSUCH"), root.driveC() / "NOSUCH"); // C's folder indexed
+    fs::remove_all(root.driveC() / "WINDOWS");
+    fs::remove(root.path() / "drives");
+    EXPECT_EQ(win::GetFileAttributesA("C:\\windows"), win::FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // A child process that looks up paths (forked, not started afresh) shares
