@@ -212,7 +212,6 @@ class NameCache {
                 append(result.host, exact);
                 continue;
             }
-            const std::string parent = result.host;
             append(result.host, answer.hostName);
             if (answer.kind == EntryKind::Unknown) {
                 answer.status = LinkStatus(result.host);
