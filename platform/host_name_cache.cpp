@@ -120,37 +120,41 @@ struct Entry {
     EntryKind kind;
 };
 
-// Every name of a folder, by folded Windows name.
+// Every name of a folder, by folded Windows name: one node a name, since
+// most folded names have a single spelling.
 struct NameIndex {
-    std::unordered_map<std::string, std::vector<Entry>> names;
+    std::unordered_multimap<std::string, Entry> names;
 
     void add(const std::string& folded, const std::string& hostName, EntryKind kind) {
-        auto& spellings = names[folded];
-        const auto found = std::ranges::find(spellings, hostName, &Entry::hostName);
-        if (found == spellings.end())
-            spellings.push_back({hostName, kind});
-        else
-            found->kind = kind;
+        auto [at, end] = names.equal_range(folded);
+        for (; at != end; ++at) {
+            if (at->second.hostName == hostName) {
+                at->second.kind = kind;
+                return;
+            }
+        }
+        names.emplace(folded, Entry{hostName, kind});
     }
     void remove(const std::string& folded, const std::string& hostName) {
-        const auto found = names.find(folded);
-        if (found == names.end())
-            return;
-        std::erase_if(found->second, [&](const Entry& e) { return e.hostName == hostName; });
-        if (found->second.empty())
-            names.erase(found);
+        for (auto [at, end] = names.equal_range(folded); at != end; ++at) {
+            if (at->second.hostName == hostName) {
+                names.erase(at);
+                return;
+            }
+        }
     }
     // The exact spelling when the folder has it, otherwise the first
     // spelling in byte order; nullptr when no spelling is there.
-    Entry* find(const std::string& folded, const std::string& exact) {
-        const auto found = names.find(folded);
-        if (found == names.end())
-            return nullptr;
-        auto& spellings = found->second;
-        if (const auto same = std::ranges::find(spellings, exact, &Entry::hostName);
-            same != spellings.end())
-            return &*same;
-        return &*std::ranges::min_element(spellings, {}, &Entry::hostName);
+    const Entry* find(const std::string& folded, const std::string& exact) const {
+        const Entry* first = nullptr;
+        for (auto [at, end] = names.equal_range(folded); at != end; ++at) {
+            const Entry& entry = at->second;
+            if (entry.hostName == exact)
+                return &entry;
+            if (!first || entry.hostName < first->hostName)
+                first = &entry;
+        }
+        return first;
     }
 };
 
