@@ -3,6 +3,7 @@
 #include "platform/ansi.h"
 
 #include <algorithm>
+#include <array>
 
 namespace fs = std::filesystem;
 
@@ -12,8 +13,7 @@ namespace {
 // Lower case of a Windows-1252 byte: A-Z, the accented capitals at
 // 0xC0..0xDE (0xD7 is the multiplication sign) and the four capitals that
 // live in 0x80..0x9F.
-unsigned char FoldLetter(char c) {
-    const auto byte = static_cast<unsigned char>(c);
+constexpr unsigned char LowerCaseOf(unsigned char byte) {
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
         return static_cast<unsigned char>(byte + 0x20);
     switch (byte) {
@@ -26,6 +26,18 @@ unsigned char FoldLetter(char c) {
     default:
         return byte;
     }
+}
+
+// Every name looked up is folded: a table, worked out at compile time.
+constexpr auto kLowerCase = [] {
+    std::array<unsigned char, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        table[byte] = LowerCaseOf(static_cast<unsigned char>(byte));
+    return table;
+}();
+
+unsigned char FoldLetter(char c) {
+    return kLowerCase[static_cast<unsigned char>(c)];
 }
 
 bool IsForbiddenInName(char c) {
