@@ -437,24 +437,30 @@ std::string RequireWindowsDirectory(std::size_t bufferSize) {
 }
 
 namespace detail {
+namespace {
 
-std::optional<Resolution> ResolveHostPath(std::string_view windowsPath, LastName last) {
-    const OneLookAtReports look;
-    const auto full = ResolveFullPath(windowsPath);
-    const Drive* drive = full ? FindDrive(full->drive) : nullptr;
-    if (!drive)
-        return std::nullopt;
-    return ResolveNames(drive->host.native(), full->components, last);
-}
-
-std::optional<Resolution> ResolveHoldingFolder(std::string_view windowsPath) {
+// The names of a full Windows path resolved below its drive's folder, the
+// last one left out when the folder that holds it is asked for.
+std::optional<Resolution> ResolveBelowDrive(std::string_view windowsPath, bool holdingFolder,
+                                            LastName last) {
     const OneLookAtReports look;
     auto full = ResolveFullPath(windowsPath);
     const Drive* drive = full ? FindDrive(full->drive) : nullptr;
-    if (!drive || full->components.empty())
+    if (!drive || (holdingFolder && full->components.empty()))
         return std::nullopt;
-    full->components.pop_back();
-    return ResolveNames(drive->host.native(), full->components, LastName::LookUp);
+    if (holdingFolder)
+        full->components.pop_back();
+    return ResolveNames(drive->host.native(), full->components, last);
+}
+
+} // namespace
+
+std::optional<Resolution> ResolveHostPath(std::string_view windowsPath, LastName last) {
+    return ResolveBelowDrive(windowsPath, false, last);
+}
+
+std::optional<Resolution> ResolveHoldingFolder(std::string_view windowsPath) {
+    return ResolveBelowDrive(windowsPath, true, LastName::LookUp);
 }
 
 } // namespace detail

@@ -3,9 +3,7 @@
 #include "platform/drives.h"
 #include "platform/host_paths_internal.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 

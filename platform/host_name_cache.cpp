@@ -620,7 +620,7 @@ void ApplyReportsNow() {
 }
 
 OneLookAtReports::OneLookAtReports() {
-    Cache().applyNow();
+    ApplyReportsNow();
     ++NameCache::oneLook;
 }
 
