@@ -2,8 +2,24 @@
 
 #include "platform/ui/qt_text.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
+
+namespace {
+
+// Sets a flag for the length of a scope.
+class ScopedFlag {
+  public:
+    explicit ScopedFlag(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+    ~ScopedFlag() { flag_ = before_; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+  private:
+    bool& flag_;
+    bool before_;
+};
+
+} // namespace
 
 int NameListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(names_.size());
@@ -32,6 +48,7 @@ NameList::NameList(const std::vector<std::string>& names, QWidget* parent)
 }
 
 void NameList::Reset() {
+    const ScopedFlag quiet(quiet_);
     model_->Reset();
 }
 
@@ -45,6 +62,7 @@ int NameList::ItemIndex() const {
 }
 
 void NameList::SetItemIndex(int index) {
+    const ScopedFlag quiet(quiet_);
     if (index < 0 || index >= Count()) {
         selectionModel()->clear();
         return;
@@ -54,25 +72,59 @@ void NameList::SetItemIndex(int index) {
     scrollTo(item);
 }
 
+QItemSelectionModel::SelectionFlags NameList::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    // Only an item is ever selected, and always alone: nothing toggles it
+    // off, and a press or drag selects only with the left button.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    if (!event)
+        return QItemSelectionModel::ClearAndSelect;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton
+                   ? QItemSelectionModel::ClearAndSelect
+                   : QItemSelectionModel::NoUpdate;
+    case QEvent::MouseMove:
+        return static_cast<const QMouseEvent*>(event)->buttons() & Qt::LeftButton
+                   ? QItemSelectionModel::ClearAndSelect
+                   : QItemSelectionModel::NoUpdate;
+    case QEvent::MouseButtonRelease:
+        return QItemSelectionModel::NoUpdate;
+    default:
+        // Keys select the item the cursor moves to (Ctrl+Space included).
+        return QItemSelectionModel::ClearAndSelect;
+    }
+}
+
+void NameList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QListView::selectionChanged(selected, deselected);
+    if (!quiet_)
+        emit Click();
+}
+
 void NameList::mousePressEvent(QMouseEvent* event) {
-    QListView::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    // Another button neither selects nor moves the cursor; the context menu
+    // comes by its own event.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    {
+        const ScopedFlag quiet(quiet_);
+        QListView::mousePressEvent(event);
+    }
+    if (indexAt(event->position().toPoint()).isValid())
         emit Click();
 }
 
 void NameList::mouseDoubleClickEvent(QMouseEvent* event) {
-    QListView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
-        emit DblClick();
-}
-
-void NameList::keyPressEvent(QKeyEvent* event) {
-    const int before = ItemIndex();
-    QListView::keyPressEvent(event);
-    // A list box selects the item its cursor moves to.
-    const QModelIndex current = currentIndex();
-    if (current.isValid() && current.row() != before) {
-        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
-        emit Click();
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
     }
+    QListView::mouseDoubleClickEvent(event);
+    if (indexAt(event->position().toPoint()).isValid())
+        emit DblClick();
 }

@@ -1,9 +1,13 @@
 #pragma once
 // A sorted list box over one of the catalogue's name lists. It shows the
 // names where they are kept instead of copying them into widget items, so a
-// catalogue of any size scrolls as smoothly as a small one. Like a list box,
-// it has at most one selected item, reports a click (by the mouse, or a
-// selection moved with the keyboard) and a double click, and the program can
+// catalogue of any size scrolls as smoothly as a small one.
+//
+// Like a list box it has at most one selected item, and only the user's left
+// button and keyboard move it: a right or middle click, a click on the blank
+// area below the items and Ctrl+Space leave it where it is. Every change of
+// the selection by the user (a press, a drag over the items, a key) reports a
+// click, as does a left press on the item already selected; the program can
 // set or clear the selection without a click being reported.
 
 #include <QAbstractListModel>
@@ -45,10 +49,16 @@ class NameList : public QListView {
     void DblClick();
 
   protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     NameListModel* model_;
+    // Set while the program changes the selection or a press is handled,
+    // which reports its own click.
+    bool quiet_ = false;
 };
