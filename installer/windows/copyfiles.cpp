@@ -2,6 +2,7 @@
 
 #include "installer/logic/program_group.h"
 #include "installer/windows/main_window.h"
+#include "platform/progman/desktop_menu_update.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/qt_text.h"
@@ -58,6 +59,9 @@ void Tcopyfiles::FormActivate() {
     const auto showLast = qScopeGuard([this] { ShowPending(); });
     RunInstall(main_.ini, win::FromQt(main_.s->text()), win::FromQt(main_.d->text()), un, *this,
                timings);
+    // The new group shows in the desktop's menu without waiting for Program
+    // Manager to look at the disk.
+    progman::UpdateDesktopMenu();
 }
 
 void Tcopyfiles::Button1Click() {

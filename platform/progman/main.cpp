@@ -2,24 +2,62 @@
 // out the command language on the Start Menu folders and shows the groups as
 // group windows of icons, remembering their places in progman.ini under the root.
 // A second copy finds the service taken and ends at once. It ends by itself
-// when its root directory is removed.
+// when its root directory is removed. It keeps the host desktop's menu in
+// step with the groups.
+//
+// With --start-item it only starts one item, as a click on it does, and
+// ends: the desktop's menu entries start the items that way.
 
+#include "platform/ansi.h"
 #include "platform/dde_server.h"
 #include "platform/drives.h"
 #include "platform/processes.h"
+#include "platform/progman/desktop_menu_update.h"
+#include "platform/progman/group_scan.h"
 #include "platform/progman/progman_window.h"
 #include "platform/progman/program_groups.h"
+#include "platform/progman/start_item.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/show_as_started.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("progman");
+
+    QCommandLineParser options;
+    options.setApplicationDescription("Program Manager of the stand-in root.");
+    options.addHelpOption();
+    const QCommandLineOption rootOption("root", "Work on the root <folder>.", "folder");
+    const QCommandLineOption startOption(
+        "start-item",
+        "Start the item <item> of the group <group> as a click on it does, then end.");
+    options.addOption(rootOption);
+    options.addOption(startOption);
+    options.addPositionalArgument("group", "With --start-item: the group's folder name.");
+    options.addPositionalArgument("item", "With --start-item: the item's name.");
+    options.process(app);
+    if (options.isSet(rootOption))
+        setenv("VANTOREL_ROOT", options.value(rootOption).toStdString().c_str(), 1);
+    if (options.isSet(startOption)) {
+        const QStringList names = options.positionalArguments();
+        if (names.size() != 2)
+            options.showHelp(2);
+        bool itemStarted = false;
+        win::RunHandler([&] {
+            progman::StartItem(win::Utf8ToAnsi(names[0].toStdString()),
+                               win::Utf8ToAnsi(names[1].toStdString()));
+            itemStarted = true;
+        });
+        return itemStarted ? 0 : 1;
+    }
 
     std::unique_ptr<win::DdeServer> server;
     std::filesystem::path root;
@@ -27,6 +65,13 @@ int main(int argc, char** argv) {
     progman::ProgramGroups groups;
     ProgmanWindow* window = nullptr;
     bool started = false;
+    // The desktop's menu follows the groups: at start, and whenever a look at
+    // the disk finds them changed.
+    std::optional<progman::GroupScan> menuScan;
+    const auto updateDesktopMenu = [&] {
+        if (menuScan && menuScan->Scan())
+            progman::UpdateDesktopMenu();
+    };
     win::RunHandler([&] {
         root = win::RootDirectory();
         programsFolder =
@@ -35,11 +80,15 @@ int main(int argc, char** argv) {
         server = win::DdeServer::Start("PROGMAN", "PROGMAN", [&](const std::string& text) {
             win::RunHandler([&] { groups.RunTransaction(text); });
             window->Refresh();
+            updateDesktopMenu();
         });
         started = true;
     });
     if (!started || !server)
         return started ? 0 : 1; // another copy serves, or no service could be set up
+
+    menuScan.emplace(programsFolder);
+    updateDesktopMenu();
 
     ProgmanWindow mainWindow(programsFolder, root / "progman.ini");
     window = &mainWindow;
@@ -57,8 +106,10 @@ int main(int argc, char** argv) {
         std::error_code error;
         if (!std::filesystem::exists(root, error))
             QApplication::quit();
-        else
+        else {
             mainWindow.Refresh();
+            updateDesktopMenu();
+        }
     });
     rescan.start(500);
 

@@ -2,6 +2,7 @@
 
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/progman/desktop_menu_update.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/qt_text.h"
@@ -112,6 +113,8 @@ void TMain::Button1Click() {
     if (const auto leftovers = uninstall::FindLeftovers(un, installDir); !leftovers.empty())
         removal = AskAboutLeftovers(this, installDir, leftovers);
     uninstall::Uninstall(un, batfile, installDir, removal);
+    // The removed group leaves the desktop's menu with it.
+    progman::UpdateDesktopMenu();
     close();
 }
 

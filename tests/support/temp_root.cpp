@@ -1,5 +1,6 @@
 #include "tests/support/temp_root.h"
 
+#include "platform/desktop_menu.h"
 #include "platform/drives.h"
 
 #include <cstdlib>
@@ -9,11 +10,44 @@
 
 namespace fs = std::filesystem;
 
-TempRoot::TempRoot() : previousDirectory_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "vantorel-test-XXXXXX").string();
+namespace {
+
+// The user's own menu folders, as the environment gave them before any test
+// changed it.
+const std::optional<win::DesktopMenuFolders> kUsersMenuFolders = win::GetDesktopMenuFolders();
+
+fs::path TemporaryDirectory(const char* name) {
+    std::string pattern = (fs::temp_directory_path() / name).string();
     if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary root");
-    path_ = pattern;
+        throw std::runtime_error("cannot make a temporary directory");
+    return pattern;
+}
+
+// Stops the run before anything could write the user's real menu.
+void RequireTemporaryMenuFolders() {
+    const auto folders = win::GetDesktopMenuFolders();
+    if (!folders || !kUsersMenuFolders)
+        return;
+    const std::pair<fs::path, fs::path> pairs[] = {
+        {folders->applications, kUsersMenuFolders->applications},
+        {folders->directories, kUsersMenuFolders->directories},
+        {folders->menus, kUsersMenuFolders->menus},
+        {folders->icons, kUsersMenuFolders->icons}};
+    for (const auto& [test, users] : pairs) {
+        if (test.lexically_normal() == users.lexically_normal())
+            throw std::runtime_error("the test would write the user's real menu in " +
+                                     users.string());
+    }
+}
+
+} // namespace
+
+TempRoot::TempRoot() : previousDirectory_(fs::current_path()) {
+    path_ = TemporaryDirectory("vantorel-test-XXXXXX");
+    home_ = TemporaryDirectory("vantorel-test-home-XXXXXX");
+    setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
+    RequireTemporaryMenuFolders();
     setenv("VANTOREL_ROOT", path_.c_str(), 1);
     win::RootDirectory(); // lay out the new root
     fs::current_path(path_);
@@ -25,6 +59,7 @@ TempRoot::~TempRoot() {
     // Files a test made read-only stay removable: root or not, remove_all
     // only needs the folders' permissions.
     fs::remove_all(path_, ignored);
+    fs::remove_all(home_, ignored);
     unsetenv("VANTOREL_ROOT");
 }
 

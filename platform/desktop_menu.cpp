@@ -1,0 +1,573 @@
+#include "platform/desktop_menu.h"
+
+#include "platform/ansi.h"
+#include "platform/drives.h"
+#include "platform/shell_links.h"
+#include "platform/unique_fd.h"
+
+#include "common/text_order.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <unordered_map>
+
+extern char** environ;
+
+namespace win {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kKeyName = "X-Vantorel-Root";
+constexpr std::size_t kLongestEscapedName = 100;
+
+// An XDG base directory: the variable when it holds an absolute path,
+// else the default below HOME.
+std::optional<fs::path> BaseDirectory(const char* variable, const char* underHome) {
+    const char* value = std::getenv(variable);
+    if (value && fs::path(value).is_absolute())
+        return fs::path(value);
+    const char* home = std::getenv("HOME");
+    if (home && fs::path(home).is_absolute())
+        return fs::path(home) / underHome;
+    return std::nullopt;
+}
+
+std::uint64_t Fnv1a(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const unsigned char byte : bytes) {
+        hash ^= byte;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+std::string Hex(std::uint64_t value, int digits) {
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 15];
+    return text;
+}
+
+// A Windows name as a part of a desktop-file id: letters and digits stay,
+// every other byte becomes "_" and its two hex digits, so that "-" can
+// separate the parts and no two names meet. A very long name is cut and
+// told apart by a hash of the whole.
+std::string EscapeName(std::string_view name) {
+    std::string escaped;
+    for (const unsigned char byte : name) {
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9');
+        if (plain) {
+            escaped += static_cast<char>(byte);
+        } else {
+            escaped += '_';
+            escaped += "0123456789ABCDEF"[byte >> 4];
+            escaped += "0123456789ABCDEF"[byte & 15];
+        }
+    }
+    if (escaped.size() > kLongestEscapedName)
+        escaped = escaped.substr(0, kLongestEscapedName - 9) + '_' + Hex(Fnv1a(name), 8);
+    return escaped;
+}
+
+// A value of a desktop-file key of type string or localestring.
+std::string EscapeValue(std::string_view value) {
+    std::string escaped;
+    for (const char c : value) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string XmlText(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (const unsigned char byte : bytes)
+        crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFU;
+}
+
+void AppendBigEndian(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+// The key's mark in a PNG: a tEXt chunk, keyword and text.
+std::string PngMark(const std::string& key) {
+    return "tEXt" + std::string(kKeyName) + '\0' + key;
+}
+
+// A PNG with the key's text chunk put right after its header chunk; empty
+// when the bytes are no PNG.
+std::string StampPng(std::string_view png, const std::string& key) {
+    constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+    constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4; // signature, IHDR chunk
+    if (png.size() < kHeaderEnd || png.substr(0, 8) != kSignature || png.substr(12, 4) != "IHDR")
+        return {};
+    const std::string chunk = PngMark(key);
+    std::string stamped(png.substr(0, kHeaderEnd));
+    AppendBigEndian(stamped, static_cast<std::uint32_t>(chunk.size() - 4));
+    stamped += chunk;
+    AppendBigEndian(stamped, Crc32(chunk));
+    stamped += png.substr(kHeaderEnd);
+    return stamped;
+}
+
+std::string TextMark(const std::string& key) {
+    return "\n" + std::string(kKeyName) + "=" + key + "\n";
+}
+
+bool CarriesKey(std::string_view content, const std::string& key) {
+    return content.find(TextMark(key)) != std::string_view::npos ||
+           content.find(PngMark(key)) != std::string_view::npos;
+}
+
+std::optional<std::string> ReadHostFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool MirrorTurnedOff() {
+    const auto setting = ReadHostFile(RootDirectory() / "desktop_menu");
+    if (!setting)
+        return false;
+    const std::string_view text = *setting;
+    return text.substr(0, text.find_first_of("\r\n")) == "off";
+}
+
+struct MenuItem {
+    std::string group; // Windows names
+    std::string item;
+    ShellLink link;
+    const std::string* icon = nullptr; // stamped PNG; null: none
+};
+
+struct MenuGroup {
+    std::string name;
+    std::string id; // escaped
+};
+
+// One file the mirror wants, told by what it is made from.
+struct Wanted {
+    enum class Kind { Entry, ItemIcon, Directory, Menu, GroupIcon } kind;
+    std::size_t index; // into the items or the groups
+};
+
+class Mirror {
+  public:
+    Mirror(const DesktopMenuFolders& folders, const DesktopMenuIcons& icons)
+        : folders_(folders), icons_(icons), key_(DesktopMenuKey()), prefix_(DesktopMenuPrefix()) {
+        const auto progman = ToHostPath(RequireWindowsDirectory() + "\\PROGMAN.EXE");
+        progman_ = progman ? progman->string() : std::string();
+        root_ = RootDirectory().string();
+    }
+
+    DesktopMenuResult Run() {
+        if (!MirrorTurnedOff())
+            CollectGroups();
+        const std::array<std::pair<const fs::path*, std::string_view>, 4> places = {
+            std::pair{&folders_.applications, std::string_view(".desktop")},
+            std::pair{&folders_.icons, std::string_view(".png")},
+            std::pair{&folders_.directories, std::string_view(".directory")},
+            std::pair{&folders_.menus, std::string_view(".menu")}};
+        for (std::size_t place = 0; place < places.size(); ++place)
+            Reconcile(*places[place].first, places[place].second, wanted_[place]);
+        if (result_.written + result_.removed > 0)
+            NudgeMenuCaches();
+        return std::move(result_);
+    }
+
+  private:
+    void CollectGroups() {
+        const auto programs = ToHostPath(RequireWindowsDirectory() + "\\Start Menu\\Programs");
+        std::error_code error;
+        if (!programs)
+            return;
+        const std::string groupIcon = StampPng(icons_.group, key_);
+        for (const auto& entry : fs::directory_iterator(*programs, error)) {
+            if (!entry.is_directory(error))
+                continue;
+            MenuGroup group{Utf8ToAnsi(entry.path().filename().string()), {}};
+            group.id = prefix_ + EscapeName(group.name);
+            const std::size_t groupIndex = groups_.size();
+            groups_.push_back(group);
+            Want(kDirectories, group.id + ".directory", {Wanted::Kind::Directory, groupIndex});
+            Want(kMenus, group.id + ".menu", {Wanted::Kind::Menu, groupIndex});
+            if (!groupIcon.empty()) {
+                groupIcon_ = groupIcon;
+                Want(kIcons, group.id + ".png", {Wanted::Kind::GroupIcon, groupIndex});
+            }
+            CollectItems(entry.path(), groups_.back());
+        }
+    }
+
+    void CollectItems(const fs::path& folder, const MenuGroup& group) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            if (!entry.is_regular_file(error) ||
+                CompareText(entry.path().extension().string(), ".lnk") != 0)
+                continue;
+            const auto bytes = ReadHostFile(entry.path());
+            auto link = bytes ? DecodeShellLink(*bytes) : std::nullopt;
+            // A shortcut whose target has gone would only fail to start.
+            if (!link || !TargetExists(link->targetPath))
+                continue;
+            MenuItem item{group.name, Utf8ToAnsi(entry.path().stem().string()), std::move(*link)};
+            const std::string id = group.id + "-" + EscapeName(item.item);
+            item.icon = Icon(item.link.targetPath);
+            const std::size_t index = items_.size();
+            items_.push_back(std::move(item));
+            Want(kApplications, id + ".desktop", {Wanted::Kind::Entry, index});
+            if (items_.back().icon)
+                Want(kIcons, id + ".png", {Wanted::Kind::ItemIcon, index});
+        }
+    }
+
+    static bool TargetExists(const std::string& targetPath) {
+        const auto host = ToHostPath(targetPath);
+        std::error_code error;
+        return host && fs::is_regular_file(*host, error);
+    }
+
+    // The item's icon, stamped once for all items that share its bytes.
+    const std::string* Icon(const std::string& targetPath) {
+        if (!icons_.item)
+            return nullptr;
+        std::string png = icons_.item(targetPath);
+        if (png.empty())
+            return nullptr;
+        auto found = stamped_.find(png);
+        if (found == stamped_.end()) {
+            std::string stamped = StampPng(png, key_);
+            found = stamped_.emplace(std::move(png), std::move(stamped)).first;
+        }
+        return found->second.empty() ? nullptr : &found->second;
+    }
+
+    void Want(std::size_t place, std::string name, Wanted wanted) {
+        wanted_[place].emplace(std::move(name), wanted);
+    }
+
+    std::string Content(const Wanted& wanted) const {
+        switch (wanted.kind) {
+        case Wanted::Kind::Entry:
+            return EntryFile(items_[wanted.index]);
+        case Wanted::Kind::ItemIcon:
+            return *items_[wanted.index].icon;
+        case Wanted::Kind::Directory:
+            return DirectoryFile(groups_[wanted.index]);
+        case Wanted::Kind::Menu:
+            return MenuFile(groups_[wanted.index]);
+        case Wanted::Kind::GroupIcon:
+            return groupIcon_;
+        }
+        return {};
+    }
+
+    std::string EntryFile(const MenuItem& item) const {
+        const std::string id = prefix_ + EscapeName(item.group) + "-" + EscapeName(item.item);
+        const std::string exec = QuoteExecArgument(progman_) + " --root " +
+                                 QuoteExecArgument(root_) + " --start-item -- " +
+                                 QuoteExecArgument(AnsiToUtf8(item.group)) + " " +
+                                 QuoteExecArgument(AnsiToUtf8(item.item));
+        const std::string& description = item.link.description;
+        const std::string comment =
+            !description.empty() && description != item.item ? description : item.link.targetPath;
+        std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" +
+                           EscapeValue(AnsiToUtf8(item.item)) +
+                           "\nComment=" + EscapeValue(AnsiToUtf8(comment)) + "\n";
+        if (item.icon)
+            text += "Icon=" + id + "\n";
+        text += "TryExec=" + EscapeValue(progman_) + "\nExec=" + EscapeValue(exec) +
+                "\nTerminal=false\nCategories=" + Category(item.group) + ";" + TextMark(key_);
+        return text;
+    }
+
+    std::string DirectoryFile(const MenuGroup& group) const {
+        std::string text = "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" +
+                           EscapeValue(AnsiToUtf8(group.name)) + "\n";
+        if (!groupIcon_.empty())
+            text += "Icon=" + group.id + "\n";
+        return text + TextMark(key_).substr(1);
+    }
+
+    std::string MenuFile(const MenuGroup& group) const {
+        return "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+               " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n<!--" +
+               TextMark(key_) + "-->\n<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
+               XmlText(group.id) + "</Name>\n    <Directory>" + XmlText(group.id) +
+               ".directory</Directory>\n    <Include>\n      <Category>" +
+               XmlText(Category(group.name)) + "</Category>\n    </Include>\n  </Menu>\n</Menu>\n";
+    }
+
+    // The category that puts an entry into its group's submenu.
+    std::string Category(const std::string& group) const {
+        return "X-" + prefix_ + EscapeName(group);
+    }
+
+    // Brings one folder to its wanted files: reads ours by name, rewrites
+    // what differs, removes what is not wanted, then adds what is missing.
+    void Reconcile(const fs::path& folder, std::string_view extension,
+                   std::unordered_map<std::string, Wanted>& wanted) {
+        UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!directory && !wanted.empty()) {
+            std::error_code error;
+            fs::create_directories(folder, error);
+            directory.reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!directory) {
+                result_.failures.push_back("Cannot create folder " + folder.string());
+                return;
+            }
+        }
+        if (!directory)
+            return;
+        for (const std::string& name : OurNames(directory.get(), extension)) {
+            const auto found = wanted.find(name);
+            struct stat identity {};
+            const auto existing = ReadAt(directory.get(), name, identity);
+            if (!existing) {
+                if (found == wanted.end())
+                    continue; // gone by itself, or not a plain file: not ours
+                result_.failures.push_back((folder / name).string() + " is not a plain file");
+                wanted.erase(found);
+                continue;
+            }
+            if (!CarriesKey(*existing, key_)) {
+                if (found != wanted.end()) {
+                    result_.failures.push_back((folder / name).string() +
+                                               " belongs to someone else");
+                    wanted.erase(found);
+                }
+                continue;
+            }
+            if (found == wanted.end()) {
+                RemoveAt(directory.get(), folder, name, identity);
+                continue;
+            }
+            if (std::string content = Content(found->second); content != *existing)
+                WriteAt(directory.get(), folder, name, content);
+            wanted.erase(found);
+        }
+        for (const auto& [name, file] : wanted)
+            WriteAt(directory.get(), folder, name, Content(file));
+    }
+
+    std::vector<std::string> OurNames(int directory, std::string_view extension) const {
+        std::vector<std::string> names;
+        const int listing = ::dup(directory);
+        DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+        if (!dir) {
+            if (listing >= 0)
+                ::close(listing);
+            return names;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name.starts_with(prefix_) && name.ends_with(extension))
+                names.emplace_back(name);
+        }
+        ::closedir(dir);
+        return names;
+    }
+
+    // The bytes of a plain file in the folder, never through a link.
+    static std::optional<std::string> ReadAt(int directory, const std::string& name,
+                                             struct stat& identity) {
+        UniqueFd file(::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!file || ::fstat(file.get(), &identity) != 0 || !S_ISREG(identity.st_mode))
+            return std::nullopt;
+        std::string content;
+        char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return std::nullopt;
+            if (got == 0)
+                return content;
+            content.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
+    // Removes the file that was read, and not one put in its place since.
+    void RemoveAt(int directory, const fs::path& folder, const std::string& name,
+                  const struct stat& identity) {
+        struct stat now {};
+        if (::fstatat(directory, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+        if (now.st_dev != identity.st_dev || now.st_ino != identity.st_ino) {
+            result_.failures.push_back((folder / name).string() + " changed while it was read");
+            return;
+        }
+        if (::unlinkat(directory, name.c_str(), 0) != 0 && errno != ENOENT) {
+            result_.failures.push_back("Cannot delete file " + (folder / name).string());
+            return;
+        }
+        ++result_.removed;
+    }
+
+    // Writes a file whole under a name of its own, then renames it into
+    // place, so a desktop never reads half an entry.
+    void WriteAt(int directory, const fs::path& folder, const std::string& name,
+                 const std::string& content) {
+        const std::string temporary = ".vantorel-" + std::to_string(::getpid()) + "-" + name;
+        bool written = false;
+        {
+            UniqueFd file(::openat(directory, temporary.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+            std::size_t done = 0;
+            while (file && done < content.size()) {
+                const ssize_t put =
+                    ::write(file.get(), content.data() + done, content.size() - done);
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    break;
+                done += static_cast<std::size_t>(put);
+            }
+            written = file && done == content.size();
+        }
+        if (!written || ::renameat(directory, temporary.c_str(), directory, name.c_str()) != 0) {
+            ::unlinkat(directory, temporary.c_str(), 0);
+            result_.failures.push_back("Cannot create file " + (folder / name).string());
+            return;
+        }
+        ++result_.written;
+    }
+
+    void NudgeMenuCaches() const {
+        ::utimensat(AT_FDCWD, folders_.applications.c_str(), nullptr, 0);
+        const std::string folder = folders_.applications.string();
+        char program[] = "update-desktop-database";
+        char* const argv[] = {program, const_cast<char*>(folder.c_str()), nullptr};
+        pid_t child = 0;
+        if (::posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0)
+            return; // not installed
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+
+    static constexpr std::size_t kApplications = 0;
+    static constexpr std::size_t kIcons = 1;
+    static constexpr std::size_t kDirectories = 2;
+    static constexpr std::size_t kMenus = 3;
+
+    const DesktopMenuFolders& folders_;
+    const DesktopMenuIcons& icons_;
+    const std::string key_;
+    const std::string prefix_;
+    std::string progman_;
+    std::string root_;
+    std::vector<MenuGroup> groups_;
+    std::vector<MenuItem> items_;
+    std::string groupIcon_;
+    std::unordered_map<std::string, std::string> stamped_; // icon bytes to stamped bytes
+    std::array<std::unordered_map<std::string, Wanted>, 4> wanted_;
+    DesktopMenuResult result_;
+};
+
+} // namespace
+
+std::optional<DesktopMenuFolders> GetDesktopMenuFolders() {
+    const auto data = BaseDirectory("XDG_DATA_HOME", ".local/share");
+    const auto config = BaseDirectory("XDG_CONFIG_HOME", ".config");
+    if (!data || !config)
+        return std::nullopt;
+    return DesktopMenuFolders{*data / "applications", *data / "desktop-directories",
+                              *config / "menus" / "applications-merged",
+                              *data / "icons" / "hicolor" / "32x32" / "apps"};
+}
+
+std::string DesktopMenuKey() {
+    std::error_code error;
+    fs::path root = fs::weakly_canonical(RootDirectory(), error);
+    if (error)
+        root = RootDirectory();
+    return Hex(Fnv1a(root.string()), 16);
+}
+
+std::string DesktopMenuPrefix() {
+    return "vantorel-" + DesktopMenuKey().substr(0, 8) + "-";
+}
+
+DesktopMenuResult ReconcileDesktopMenu(const DesktopMenuIcons& icons) {
+    const auto folders = GetDesktopMenuFolders();
+    if (!folders)
+        return {0, 0, {"No folder for the desktop's menu: neither XDG_DATA_HOME nor HOME is set"}};
+    return Mirror(*folders, icons).Run();
+}
+
+std::string QuoteExecArgument(std::string_view argument) {
+    std::string quoted = "\"";
+    for (const char c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+        if (c == '%')
+            quoted += '%';
+    }
+    return quoted + "\"";
+}
+
+} // namespace win
