@@ -1,7 +1,9 @@
 #pragma once
 // Runs the benchmarks of a program in a stand-in root of their own, made in a
-// temporary directory and removed at the end. Header-only, so that a
-// benchmark program needs nothing but the platform and the benchmark library.
+// temporary directory and removed at the end, with the desktop's menu folders
+// (XDG_DATA_HOME, XDG_CONFIG_HOME) inside it, so that no benchmark touches the
+// user's real menu. Header-only, so that a benchmark program needs nothing
+// but the platform and the benchmark library.
 
 #include "platform/drives.h"
 
@@ -16,6 +18,8 @@ inline int RunBenchmarksInTemporaryRoot(int argc, char** argv) {
     if (!mkdtemp(root.data()))
         return 1;
     setenv("VANTOREL_ROOT", root.c_str(), 1);
+    setenv("XDG_DATA_HOME", (root + "/xdg-data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/xdg-config").c_str(), 1);
     win::RootDirectory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -61,7 +62,12 @@ std::string ItemIconPng(std::string_view targetPath) {
 
 win::DesktopMenuResult UpdateDesktopMenu() {
     static const std::string groupIcon = Png(GroupIcon());
-    win::DesktopMenuResult result = win::ReconcileDesktopMenu({ItemIconPng, groupIcon});
+    win::DesktopMenuResult result;
+    try {
+        result = win::ReconcileDesktopMenu({ItemIconPng, groupIcon});
+    } catch (const std::exception& failure) {
+        result.failures.push_back(failure.what());
+    }
     for (const std::string& failure : result.failures)
         std::fprintf(stderr, "desktop menu: %s\n", failure.c_str());
     return result;

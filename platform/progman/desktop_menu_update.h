@@ -8,8 +8,8 @@
 
 namespace progman {
 
-// Reconciles the desktop's menu with the Start Menu; what could not be done
-// is also written to the standard error.
+// Reconciles the desktop's menu with the Start Menu; it raises nothing, and
+// what could not be done is also written to the standard error.
 win::DesktopMenuResult UpdateDesktopMenu();
 
 } // namespace progman

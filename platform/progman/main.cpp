@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
         return started ? 0 : 1; // another copy serves, or no service could be set up
 
     menuScan.emplace(programsFolder);
-    updateDesktopMenu();
+    menuScan->Scan();
+    progman::UpdateDesktopMenu();
 
     ProgmanWindow mainWindow(programsFolder, root / "progman.ini");
     window = &mainWindow;

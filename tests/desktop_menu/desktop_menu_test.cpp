@@ -8,6 +8,7 @@
 #include "platform/processes.h"
 #include "platform/progman/desktop_menu_update.h"
 #include "platform/shell_links.h"
+#include "tests/desktop_menu/menu_files.h"
 #include "tests/support/temp_root.h"
 
 #include <QDeadlineTimer>
@@ -27,61 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kPrograms = R"(C:\WINDOWS\Start Menu\Programs\)";
-
-// The root's files in the four menu folders, by folder, with the root's
-// prefix written as "@".
-struct MenuFiles {
-    std::set<std::string> applications, directories, menus, icons;
-    bool operator==(const MenuFiles&) const = default;
-};
-
-void PrintTo(const MenuFiles& files, std::ostream* out) {
-    for (const auto* set : {&files.applications, &files.directories, &files.menus, &files.icons}) {
-        *out << "{";
-        for (const std::string& name : *set)
-            *out << " " << name;
-        *out << " } ";
-    }
-}
-
-// The names in a menu folder but the cache that update-desktop-database
-// keeps there where it is installed.
-std::set<std::string> Names(const fs::path& folder) {
-    std::set<std::string> names;
-    const std::string prefix = win::DesktopMenuPrefix();
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        std::string name = entry.path().filename().string();
-        if (name == "mimeinfo.cache")
-            continue;
-        if (name.starts_with(prefix))
-            name = "@" + name.substr(prefix.size());
-        names.insert(name);
-    }
-    return names;
-}
-
-MenuFiles ListMenuFiles() {
-    const auto folders = win::GetDesktopMenuFolders();
-    return {Names(folders->applications), Names(folders->directories), Names(folders->menus),
-            Names(folders->icons)};
-}
-
-// The files of a menu whose groups each hold the items given, every item
-// with an icon.
-MenuFiles Expected(const std::map<std::string, std::vector<std::string>>& groups) {
-    MenuFiles files;
-    for (const auto& [group, items] : groups) {
-        files.directories.insert("@" + group + ".directory");
-        files.menus.insert("@" + group + ".menu");
-        files.icons.insert("@" + group + ".png");
-        for (const std::string& item : items) {
-            files.applications.insert("@" + group + "-" + item + ".desktop");
-            files.icons.insert("@" + group + "-" + item + ".png");
-        }
-    }
-    return files;
-}
 
 std::string EntryText(const std::string& file) {
     return TempRoot::readFile(win::GetDesktopMenuFolders()->applications /
