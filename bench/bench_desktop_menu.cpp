@@ -3,50 +3,20 @@
 // reconcile that finds nothing changed and writes nothing. Both should grow
 // in line with the items.
 
+#include "bench/big_group.h"
 #include "bench/temporary_root.h"
 #include "platform/desktop_menu.h"
 #include "platform/drives.h"
 #include "platform/progman/desktop_menu_update.h"
-#include "platform/progman/program_groups.h"
-#include "platform/shell_links.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path Programs() {
-    return *win::ToHostPath(progman::ProgramsFolder());
-}
-
-// A group "Big" of `items` items, made once for each size, whose programs
-// are a few real files of different kinds.
-void MakeGroup(std::int64_t items) {
-    static std::int64_t made = -1;
-    if (made == items)
-        return;
-    fs::remove_all(Programs() / "Big");
-    fs::create_directories(Programs() / "Big");
-    const fs::path drive = *win::ToHostPath("C:\\");
-    std::ofstream(drive / "tool.bat") << "@echo off\r\n";
-    std::ofstream(drive / "readme.txt") << "text";
-    const char* const targets[] = {"C:\\tool.bat", "C:\\readme.txt"};
-    for (std::int64_t i = 0; i < items; ++i) {
-        win::ShellLink link;
-        link.targetPath = targets[i % 2];
-        link.workingDirectory = "C:\\";
-        std::ofstream(Programs() / "Big" / ("Item " + std::to_string(i) + ".lnk"),
-                      std::ios::binary)
-            << win::EncodeShellLink(link);
-    }
-    made = items;
-}
 
 void ClearMenu() {
     const auto folders = win::GetDesktopMenuFolders();
@@ -56,13 +26,16 @@ void ClearMenu() {
 }
 
 void FirstReconcile(benchmark::State& state) {
-    MakeGroup(state.range(0));
+    MakeBigGroup(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         ClearMenu();
         state.ResumeTiming();
         const win::DesktopMenuResult result = progman::UpdateDesktopMenu();
-        if (result.written != static_cast<std::size_t>(2 * state.range(0) + 3))
+        // An entry and an icon for each item whose program is there, and
+        // the group's submenu, menu and icon.
+        const std::int64_t present = state.range(0) - (state.range(0) + 1) / 3;
+        if (result.written != static_cast<std::size_t>(2 * present + 3))
             state.SkipWithError("the reconcile did not write every file");
     }
     state.SetComplexityN(state.range(0));
@@ -74,7 +47,7 @@ BENCHMARK(FirstReconcile)
     ->Complexity(benchmark::oN);
 
 void UnchangedReconcile(benchmark::State& state) {
-    MakeGroup(state.range(0));
+    MakeBigGroup(state.range(0));
     ClearMenu();
     progman::UpdateDesktopMenu();
     for (auto _ : state) {

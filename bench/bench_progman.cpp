@@ -3,6 +3,7 @@
 // rescan that finds nothing changed, and the rescan after one item is added,
 // against reading the whole folder as every rescan once did.
 
+#include "bench/big_group.h"
 #include "platform/drives.h"
 #include "platform/progman/progman_window.h"
 #include "platform/progman/program_groups.h"
@@ -33,36 +34,9 @@ fs::path Programs() {
     return *win::ToHostPath(progman::ProgramsFolder());
 }
 
-// A group "Big" of `items` items, made once for each size. Their programs
-// are a few real files of different kinds.
-void MakeGroup(std::int64_t items) {
-    static std::int64_t made = -1;
-    if (made == items)
-        return;
-    fs::remove_all(Programs() / "Big");
-    fs::create_directories(Programs() / "Big");
-    const fs::path drive = *win::ToHostPath("C:\\");
-    std::ofstream(drive / "tool.bat") << "@echo off\r\n";
-    std::ofstream(drive / "readme.txt") << "text";
-    const char* const targets[] = {"C:\\tool.bat", "C:\\readme.txt", "C:\\gone.exe"};
-    // Written as plain files: the platform's write makes each one durable,
-    // which would make the set-up take minutes.
-    for (std::int64_t i = 0; i < items; ++i) {
-        win::ShellLink link;
-        link.targetPath = targets[i % 3];
-        link.description = "Item " + std::to_string(i);
-        std::ofstream(Programs() / "Big" / ("Item " + std::to_string(i) + ".lnk"), std::ios::binary)
-            << win::EncodeShellLink(link);
-    }
-    // A folder that changed long ago, as a group is between installs.
-    const fs::path big = Programs() / "Big";
-    fs::last_write_time(big, fs::last_write_time(big) - std::chrono::hours(1));
-    made = items;
-}
-
 void OpenWindow(benchmark::State& state) {
     Application();
-    MakeGroup(state.range(0));
+    MakeBigGroup(state.range(0));
     for (auto _ : state) {
         ProgmanWindow window(Programs());
         benchmark::DoNotOptimize(window.groupWindow("Big"));
@@ -73,7 +47,7 @@ BENCHMARK(OpenWindow)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark:
 
 void RescanUnchanged(benchmark::State& state) {
     Application();
-    MakeGroup(state.range(0));
+    MakeBigGroup(state.range(0));
     ProgmanWindow window(Programs());
     for (auto _ : state)
         window.Refresh();
@@ -83,7 +57,7 @@ BENCHMARK(RescanUnchanged)->RangeMultiplier(10)->Range(1000, 100000)->Unit(bench
 
 // What a rescan cost when it read every folder: the baseline of the two above.
 void ReadEveryFolder(benchmark::State& state) {
-    MakeGroup(state.range(0));
+    MakeBigGroup(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(progman::ListGroupItems(Programs() / "Big"));
     state.SetComplexityN(state.range(0));
@@ -92,7 +66,7 @@ BENCHMARK(ReadEveryFolder)->RangeMultiplier(10)->Range(1000, 100000)->Unit(bench
 
 void RescanAfterOneAdded(benchmark::State& state) {
     Application();
-    MakeGroup(state.range(0));
+    MakeBigGroup(state.range(0));
     ProgmanWindow window(Programs());
     const fs::path added = Programs() / "Big" / "Added.lnk";
     win::ShellLink link;

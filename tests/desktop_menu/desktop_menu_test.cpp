@@ -264,7 +264,7 @@ TEST_F(DesktopMenuTest, MenuParserShowsTheGroupAsSubmenu) {
     ASSERT_TRUE(Reconcile().failures.empty());
     // The desktop's own menu, which merges what the applications-merged
     // folder holds; only the test's folders are read.
-    const fs::path menu = root.configHome() / "menus" / "applications.menu";
+    const fs::path menu = fs::path(std::getenv("XDG_CONFIG_HOME")) / "menus" / "applications.menu";
     TempRoot::writeFile(menu, "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
                               " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
                               "<Menu><Name>Applications</Name><DefaultAppDirs/>"

@@ -65,9 +65,9 @@ TEST_F(MenuInstallRoad, InstallAddsTheProductsSubmenuAndUninstallRemovesExactlyI
     LineList un;
     RunInstall(script, R"(C:\media)", destination, un, view);
     ASSERT_TRUE(view.messages.empty()) << view.messages.front();
-    const MenuFiles installed =
-        Joined(before, Expected({{"The_20Tessaline_2095",
-                                  {"The_20Tessaline_2095", "The_20Tessaline_2095_20Uninstaller"}}}));
+    const MenuFiles installed = Joined(
+        before, Expected({{"The_20Tessaline_2095",
+                           {"The_20Tessaline_2095", "The_20Tessaline_2095_20Uninstaller"}}}));
     EXPECT_TRUE(WaitFor([&] { return ListMenuFiles() == installed; }));
     EXPECT_EQ(ListMenuFiles(), installed);
     const std::string prefix = win::DesktopMenuPrefix();

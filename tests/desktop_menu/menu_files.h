@@ -65,4 +65,3 @@ inline MenuFiles Expected(const std::map<std::string, std::vector<std::string>>&
     }
     return files;
 }
-

@@ -16,6 +16,10 @@ namespace {
 // changed it.
 const std::optional<win::DesktopMenuFolders> kUsersMenuFolders = win::GetDesktopMenuFolders();
 
+fs::path MenuHome(const fs::path& root) {
+    return root.string() + "-home";
+}
+
 fs::path TemporaryDirectory(const char* name) {
     std::string pattern = (fs::temp_directory_path() / name).string();
     if (!mkdtemp(pattern.data()))
@@ -44,9 +48,13 @@ void RequireTemporaryMenuFolders() {
 
 TempRoot::TempRoot() : previousDirectory_(fs::current_path()) {
     path_ = TemporaryDirectory("vantorel-test-XXXXXX");
-    home_ = TemporaryDirectory("vantorel-test-home-XXXXXX");
-    setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
+    // The desktop's menu folders of the test: beside the root, under a name
+    // made from the root's, so that listing the root never shows them.
+    const fs::path home = MenuHome(path_);
+    if (!fs::create_directory(home) || fs::is_symlink(home))
+        throw std::runtime_error("cannot make the test's menu folders in " + home.string());
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     RequireTemporaryMenuFolders();
     setenv("VANTOREL_ROOT", path_.c_str(), 1);
     win::RootDirectory(); // lay out the new root
@@ -59,7 +67,7 @@ TempRoot::~TempRoot() {
     // Files a test made read-only stay removable: root or not, remove_all
     // only needs the folders' permissions.
     fs::remove_all(path_, ignored);
-    fs::remove_all(home_, ignored);
+    fs::remove_all(MenuHome(path_), ignored);
     unsetenv("VANTOREL_ROOT");
 }
 

@@ -1,10 +1,7 @@
 #pragma once
 // A fresh stand-in root for one test: a temporary directory that
-// VANTOREL_ROOT names, with the process's working directory inside it, and
-// a temporary home for the desktop's menu that XDG_DATA_HOME and
-// XDG_CONFIG_HOME name. Everything is removed again when the test ends.
-// Making one fails the test when the desktop's menu would still go into the
-// user's real folders.
+// VANTOREL_ROOT names, with the process's working directory inside it.
+// Everything is removed again when the test ends.
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -21,9 +18,6 @@ class TempRoot {
     const std::filesystem::path& path() const { return path_; }
     // The host directory of drive C.
     std::filesystem::path driveC() const { return path_ / "drive_c"; }
-    // The temporary XDG_DATA_HOME and XDG_CONFIG_HOME.
-    std::filesystem::path dataHome() const { return home_ / "data"; }
-    std::filesystem::path configHome() const { return home_ / "config"; }
     // Adds "X=host" to the drives file.
     void mapDrive(char letter, const std::filesystem::path& host) const;
     // Writes a file (creating its folders) with the given bytes.
@@ -32,7 +26,6 @@ class TempRoot {
 
   private:
     std::filesystem::path path_;
-    std::filesystem::path home_;
     std::filesystem::path previousDirectory_;
 };
 
