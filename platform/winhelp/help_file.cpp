@@ -2,10 +2,11 @@
 
 #include "common/text_order.h"
 #include "platform/failure.h"
+#include "platform/winhelp/topic_markup.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -34,6 +35,18 @@ std::optional<std::string> Between(std::string_view text, std::string_view open,
     return std::string(text.substr(start + open.size(), end - start - open.size()));
 }
 
+// The topic with its text reduced to what a help file may hold; a topic over
+// the limits is named in the failure.
+HelpTopic CleanTopic(std::string id, std::string title, std::string_view body) {
+    try {
+        std::string clean = CleanTopicMarkup(body);
+        return {std::move(id), std::move(title), std::move(clean)};
+    } catch (const HelpFileTooComplex& tooComplex) {
+        const std::string topic = id.empty() ? "a topic" : "topic \"" + id + "\"";
+        throw HelpFileTooComplex(topic + " " + tooComplex.what());
+    }
+}
+
 } // namespace
 
 HelpFile HelpFile::Parse(std::string_view text) {
@@ -49,14 +62,14 @@ HelpFile HelpFile::Parse(std::string_view text) {
             break;
         const std::string_view tag = text.substr(start, tagEnd - start);
         const std::size_t bodyEnd = std::min(text.find(kClose, tagEnd), text.size());
-        file.topics_.push_back({Attribute(tag, "id"), Attribute(tag, "title"),
-                                std::string(text.substr(tagEnd + 1, bodyEnd - tagEnd - 1))});
+        file.topics_.push_back(CleanTopic(Attribute(tag, "id"), Attribute(tag, "title"),
+                                          text.substr(tagEnd + 1, bodyEnd - tagEnd - 1)));
         position = std::min(bodyEnd + kClose.size(), text.size());
     }
     const std::size_t firstTopic = std::min(text.find(kOpen), text.size());
     file.title_ = Between(text, "<helptitle>", "</helptitle>", 0, firstTopic).value_or("");
     if (file.topics_.empty())
-        file.topics_.push_back({"", "", std::string(text)});
+        file.topics_.push_back(CleanTopic("", "", text));
     // The first of two topics with one id is the one that links reach.
     for (std::size_t index = 0; index < file.topics_.size(); ++index)
         file.byId_.emplace(file.topics_[index].id, index);
@@ -65,10 +78,24 @@ HelpFile HelpFile::Parse(std::string_view text) {
 
 HelpFile HelpFile::Read(const std::filesystem::path& hostFile, const std::string& windowsPath) {
     std::ifstream in(hostFile, std::ios::binary);
-    std::ostringstream content;
-    if (!in || !(content << in.rdbuf()))
+    if (!in)
         throw win::Failure("Cannot open file " + windowsPath);
-    return Parse(content.str());
+    const std::string cannotShow = "Cannot show help file " + windowsPath + ": ";
+    std::string content;
+    std::array<char, 64 * 1024> buffer;
+    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
+        content.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+        if (content.size() > kMaxHelpFileBytes)
+            throw win::Failure(cannotShow + "it is larger than " +
+                               std::to_string(kMaxHelpFileBytes / (1024 * 1024)) + " MB");
+    }
+    if (in.bad())
+        throw win::Failure("Cannot open file " + windowsPath);
+    try {
+        return Parse(content);
+    } catch (const HelpFileTooComplex& tooComplex) {
+        throw win::Failure(cannotShow + tooComplex.what());
+    }
 }
 
 std::optional<std::size_t> HelpFile::Find(std::string_view id) const {

@@ -4,17 +4,24 @@
 #include "platform/winhelp/help_macros.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
-TopicView::TopicView(QWidget* parent) : QTextBrowser(parent) {
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
+QVariant TopicDocument::loadResource(int type, const QUrl& /*name*/) {
+    if (type == QTextDocument::ImageResource) {
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+    return QString();
 }
 
-QVariant TopicView::loadResource(int /*type*/, const QUrl& /*name*/) {
-    return {};
+TopicView::TopicView(QWidget* parent) : QTextBrowser(parent) {
+    setDocument(new TopicDocument(this));
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
 }
 
 HelpWindow::HelpWindow(HelpFile file, const QString& fallbackCaption) : file_(std::move(file)) {

@@ -5,6 +5,7 @@
 #include "platform/winhelp/help_file.h"
 
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -12,13 +13,24 @@
 class QPushButton;
 class QUrl;
 
-// Shows a topic's text and nothing from outside it: no pictures or other
-// files are loaded, and links are handed to the window.
+// A topic's document, which loads nothing: every picture it names is a
+// blank one and every style sheet an empty one. Qt's own loading would read
+// any file named, and read a picture again by its name when it got none.
+class TopicDocument : public QTextDocument {
+    Q_OBJECT
+  public:
+    using QTextDocument::QTextDocument;
+
+  protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+};
+
+// Shows a topic's text and nothing from outside it, in a TopicDocument;
+// links are handed to the window.
 class TopicView : public QTextBrowser {
     Q_OBJECT
   public:
     explicit TopicView(QWidget* parent);
-    QVariant loadResource(int type, const QUrl& name) override;
 };
 
 class HelpWindow : public QWidget {

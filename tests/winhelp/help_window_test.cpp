@@ -1,16 +1,21 @@
 // The engine's windows in this process: the contents topic, links followed
-// by a real click, Back, macros, and one window per help file.
+// by a real click, Back, macros, one window per help file, no file opened
+// but the help file, and files over the limits refused.
 
 #include "platform/failure.h"
+#include "platform/unique_fd.h"
 #include "platform/winhelp/help_window.h"
 #include "platform/winhelp/help_windows.h"
 #include "tests/support/temp_root.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <climits>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 
 namespace fs = std::filesystem;
 
@@ -156,6 +161,158 @@ TEST_F(HelpWindowsTest, MissingFileRaisesTheFileError) {
         EXPECT_STREQ(failure.what(), R"(Cannot open file C:\nothing.hlp)");
     }
     EXPECT_EQ(windows.OpenWindows(), 0u);
+}
+
+// Every open of a file in one folder, as the kernel reports it (root is
+// told too: nothing here rests on permissions).
+class OpenWatch {
+  public:
+    explicit OpenWatch(const fs::path& folder)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          watching_(fd_ && inotify_add_watch(fd_.get(), folder.c_str(), IN_OPEN) >= 0) {}
+
+    bool Watching() const { return watching_; }
+    // The names of the files opened since the watch began.
+    std::vector<std::string> Opened() const {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        ssize_t got = 0;
+        while ((got = ::read(fd_.get(), buffer, sizeof buffer)) > 0)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                names.emplace_back(event->len ? event->name : "(the folder)");
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        return names;
+    }
+
+  private:
+    win::UniqueFd fd_;
+    bool watching_;
+};
+
+// Files outside the help file, named by every kind of markup that can make
+// rich text load something: pictures, backgrounds, style sheets.
+class OutsideFilesTest : public HelpWindowsTest {
+  protected:
+    void SetUp() override {
+        HelpWindowsTest::SetUp();
+        fs::create_directories(outside);
+        QImage picture(32, 32, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        for (const char* name : {"picture.png", "cells.png", "css.png", "sheet.png"})
+            ASSERT_TRUE(picture.save(QString::fromStdString((outside / name).string())));
+        TempRoot::writeFile(outside / "sheet.css", "p { background-image: url(" +
+                                                       (outside / "sheet.png").string() + ") }");
+    }
+
+    // A topic's text naming each of the files.
+    std::string Markup() const {
+        const std::string folder = outside.string();
+        return "<link rel=\"stylesheet\" href=\"" + folder +
+               "/sheet.css\">"
+               "<style>@import url(" +
+               folder +
+               "/sheet.css); p { color: red }</style>"
+               "<p>Before<img src=\"" +
+               folder +
+               "/picture.png\">After</p>"
+               "<table background=\"" +
+               folder +
+               "/cells.png\"><tr><td>Cell</td></tr></table>"
+               "<p style=\"background-image: url(file://" +
+               folder + "/css.png)\">Styled</p>";
+    }
+
+    // Paints the window as it shows, so that whatever its topic would load is
+    // loaded.
+    static void Paint(QWidget* window) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->grab();
+        QCoreApplication::processEvents();
+    }
+
+    const fs::path outside = root.path() / "outside";
+};
+
+TEST_F(OutsideFilesTest, HelpFileNamingOutsideFilesOpensNone) {
+    TempRoot::writeFile(root.driveC() / "games/games.hlp",
+                        "<topic id=\"contents\" title=\"Contents\">" + Markup() + "</topic>");
+    const OpenWatch watch(outside);
+    ASSERT_TRUE(watch.Watching());
+    Request(win::HELP_CONTENTS);
+    HelpWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    Paint(window);
+
+    EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+    // The text as Qt shows it, a table's end being an empty line.
+    EXPECT_EQ(Shown(window).toStdString(), "Contents\nBeforeAfter\nCell\n\nStyled");
+    for (QTextBlock block = window->text->document()->begin(); block.isValid();
+         block = block.next()) {
+        EXPECT_EQ(block.blockFormat().background().style(), Qt::NoBrush);
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            EXPECT_FALSE(fragment.fragment().charFormat().isImageFormat());
+    }
+}
+
+TEST_F(OutsideFilesTest, TopicViewLoadsNoOutsideFileEvenWhenItsMarkupNamesOne) {
+    // The view's own guard, for markup that did not come through the reader.
+    const OpenWatch watch(outside);
+    ASSERT_TRUE(watch.Watching());
+    TopicView view(nullptr);
+    view.resize(520, 440);
+    view.show();
+    view.setHtml(QString::fromStdString(Markup()));
+    Paint(&view);
+    EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+}
+
+struct OverLimitCase {
+    const char* file;
+    std::string content;
+    const char* message;
+};
+
+TEST_F(HelpWindowsTest, FilesOverTheLimitsAreRefusedSayingWhy) {
+    std::string deepTables;
+    for (int level = 0; level < 40; ++level)
+        deepTables += "<table><tr><td>";
+    const std::vector<OverLimitCase> cases = {
+        {"deep.hlp", "<topic id=\"contents\">x</topic><topic id=\"deep\">" + deepTables,
+         R"(Cannot show help file C:\deep.hlp: topic "deep" nests tables more than 4 deep)"},
+        {"fine.hlp", "<topic id=\"contents\">" + deepTables.substr(0, 4 * 15) + "x</topic>",
+         nullptr}, // at the limit: shown
+        {"crash.hlp",
+         [] {
+             std::string text;
+             for (int level = 0; level < 3000; ++level)
+                 text += "<table><tr><td>";
+             return text;
+         }(),
+         R"(Cannot show help file C:\crash.hlp: a topic nests tables more than 4 deep)"},
+        {"long.hlp", "<topic id=\"long\">" + std::string(300 * 1024, 'x') + "</topic>",
+         R"(Cannot show help file C:\long.hlp: topic "long" is larger than 256 KB)"},
+        {"huge.hlp", std::string(kMaxHelpFileBytes + 1, '<'),
+         R"(Cannot show help file C:\huge.hlp: it is larger than 16 MB)"},
+    };
+    for (const OverLimitCase& over : cases) {
+        SCOPED_TRACE(over.file);
+        TempRoot::writeFile(root.driveC() / over.file, over.content);
+        const std::string windowsPath = std::string("C:\\") + over.file;
+        if (!over.message) {
+            EXPECT_NO_THROW(Request(win::HELP_CONTENTS, windowsPath.c_str()));
+            continue;
+        }
+        const std::size_t before = windows.OpenWindows();
+        try {
+            Request(win::HELP_CONTENTS, windowsPath.c_str());
+            ADD_FAILURE() << "no failure raised";
+        } catch (const win::Failure& failure) {
+            EXPECT_STREQ(failure.what(), over.message);
+        }
+        EXPECT_EQ(windows.OpenWindows(), before);
+    }
 }
 
 } // namespace
