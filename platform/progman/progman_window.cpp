@@ -13,9 +13,11 @@
 #include "platform/ui/qt_text.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <set>
 
 namespace {
@@ -28,6 +30,17 @@ progman::Placement PlacementOf(const QRect& rect) {
 
 QRect RectOf(const progman::Placement& place) {
     return QRect(place.x, place.y, place.width, place.height);
+}
+
+// The free area of the screen that holds the place's centre, or of the
+// primary screen when none does.
+progman::Placement ScreenAreaFor(const progman::Placement& place) {
+    const QPoint centre(static_cast<int>(place.x + static_cast<long long>(place.width) / 2),
+                        static_cast<int>(place.y + static_cast<long long>(place.height) / 2));
+    QScreen* screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return PlacementOf(screen ? screen->availableGeometry() : QRect(0, 0, 640, 480));
 }
 
 } // namespace
@@ -46,7 +59,7 @@ ProgmanWindow::ProgmanWindow(std::filesystem::path programsFolder,
     if (!settingsFile_.empty())
         settings_ = progman::ReadWindowSettings(settingsFile_);
     if (settings_.window)
-        setGeometry(RectOf(*settings_.window));
+        setGeometry(RectOf(progman::FitInto(*settings_.window, ScreenAreaFor(*settings_.window))));
     else
         resize(560, 400);
     normalPlace_ = geometry();
@@ -58,8 +71,9 @@ ProgmanWindow::ProgmanWindow(std::filesystem::path programsFolder,
 }
 
 ProgmanWindow::~ProgmanWindow() {
+    // Too late to show anything: the program is ending.
     if (saveTimer_.isActive())
-        SaveSettings();
+        WriteSettings();
     // The group windows outlive this class's part of the object while the
     // widget closes; what they report then has nowhere to go.
     for (const auto& [name, window] : groups_)
@@ -199,7 +213,11 @@ progman::GroupState ProgmanWindow::AddGroupWindow(const std::string& group) {
         window->show();
         return progman::GroupState::Normal;
     }
-    window->setGeometry(RectOf(placed->place));
+    // A group window lies within the groups' area, which is no larger than
+    // a screen.
+    const progman::Placement screen = ScreenAreaFor(PlacementOf(geometry()));
+    window->setGeometry(
+        RectOf(progman::FitInto(placed->place, {0, 0, screen.width, screen.height})));
     if (placed->state == progman::GroupState::Minimized)
         window->showMinimized();
     else
@@ -374,9 +392,22 @@ void ProgmanWindow::ScheduleSave() {
 }
 
 void ProgmanWindow::SaveSettings() {
+    if (WriteSettings()) {
+        saveFailureShown_ = false;
+        return;
+    }
+    std::error_code error;
+    if (saveFailureShown_ || !std::filesystem::is_directory(settingsFile_.parent_path(), error))
+        return;
+    saveFailureShown_ = true;
+    win::ShowFailure("Cannot save the settings of Program Manager (the places of its windows "
+                     "and Minimize on Use) in progman.ini");
+}
+
+bool ProgmanWindow::WriteSettings() {
     saveTimer_.stop();
     if (settingsFile_.empty())
-        return;
+        return true;
     progman::WindowSettings settings;
     settings.minimizeOnUse = minimizeOnUse_->isChecked();
     settings.window = PlacementOf(normalPlace_);
@@ -391,7 +422,7 @@ void ProgmanWindow::SaveSettings() {
         group.place = PlacementOf(place);
         settings.groups.push_back(std::move(group));
     }
-    progman::WriteWindowSettings(settingsFile_, settings);
+    return progman::WriteWindowSettings(settingsFile_, settings);
 }
 
 void ProgmanWindow::closeEvent(QCloseEvent* event) {

@@ -49,7 +49,9 @@ class ProgmanWindow : public QMainWindow {
     // A menu command by its object name ("open", "delete", "run", ...).
     QAction* action(const char* name) const;
 
-    // Writes where the windows are now.
+    // Writes where the windows are now. A save that fails is reported in the
+    // general error box, once until a save succeeds again; a root that has
+    // gone is not (the program is ending).
     void SaveSettings();
 
   protected:
@@ -69,6 +71,8 @@ class ProgmanWindow : public QMainWindow {
     void StartItem(const std::string& group, const std::string& item);
     void FillWindowMenu();
     void ScheduleSave();
+    // False when the settings could not be written.
+    bool WriteSettings();
 
     void NewObject();
     void Open();
@@ -86,5 +90,6 @@ class ProgmanWindow : public QMainWindow {
     std::map<std::string, GroupWindow*> groups_;
     std::array<QIcon, 6> kindIcons_;
     QTimer saveTimer_;
+    bool saveFailureShown_ = false;
     QRect normalPlace_;
 };

@@ -1,6 +1,10 @@
 #include "platform/progman/window_settings.h"
 
+#include "platform/host_files_internal.h"
+
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -93,17 +97,25 @@ bool WriteWindowSettings(const fs::path& file, const WindowSettings& settings) {
         text += "Group=" + std::string(state) + " " + PlacementText(group.place) + " " +
                 group.group + "\r\n";
     }
-    const fs::path fresh = file.string() + ".new";
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        if (!(out << text) || !out.flush())
-            return false;
-    }
-    fs::rename(fresh, file, error);
-    if (!error)
-        return true;
-    fs::remove(fresh, error);
-    return false;
+    // A failed write (a full disk) leaves the old file as it was and no
+    // temporary file beside it.
+    return win::detail::ReplaceFile(
+        file.string(), 0644, win::detail::Durability::Now,
+        [&text](int fd) { return win::detail::WriteAll(fd, text.data(), text.size()); });
+}
+
+Placement FitInto(const Placement& place, const Placement& area) {
+    // In 64 bits: a place read from the file may be near the ends of int.
+    auto fit = [](std::int64_t start, std::int64_t length, std::int64_t areaStart,
+                  std::int64_t areaLength) {
+        length = std::clamp<std::int64_t>(length, 1, std::max<std::int64_t>(areaLength, 1));
+        start = std::clamp<std::int64_t>(start, areaStart,
+                                         std::max(areaStart, areaStart + areaLength - length));
+        return std::pair{static_cast<int>(start), static_cast<int>(length)};
+    };
+    const auto [x, width] = fit(place.x, place.width, area.x, area.width);
+    const auto [y, height] = fit(place.y, place.height, area.y, area.height);
+    return {x, y, width, height};
 }
 
 } // namespace progman

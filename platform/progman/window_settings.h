@@ -37,8 +37,15 @@ struct WindowSettings {
 
 // Missing or unreadable: the defaults.
 WindowSettings ReadWindowSettings(const std::filesystem::path& file);
-// Written whole beside the file and renamed over it. Nothing is written when
-// the file's folder is gone (the root being removed), and false is returned.
+// Written whole into a temporary file beside the file and renamed over it.
+// Nothing is written when the file's folder is gone (the root being
+// removed), and false is returned; false too when the file cannot be
+// written, which leaves the old file as it was and no temporary file.
 bool WriteWindowSettings(const std::filesystem::path& file, const WindowSettings& settings);
+
+// The place made to lie within area: no larger than it, and moved inside
+// it. A damaged or stale file can make no window larger than the screen or
+// put one where it cannot be seen.
+Placement FitInto(const Placement& place, const Placement& area);
 
 } // namespace progman

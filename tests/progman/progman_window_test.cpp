@@ -16,16 +16,19 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -469,6 +472,56 @@ TEST_F(ProgmanWindowTest, RemembersGroupWindowsBetweenRuns) {
     EXPECT_TRUE(window->groupWindow("Big")->isMaximized());
     EXPECT_EQ(window->groupWindow("Tools")->geometry(), QRect(30, 40, 250, 150));
     EXPECT_TRUE(window->action("minimizeOnUse")->isChecked());
+}
+
+std::string RectText(const QRect& rect) {
+    return std::to_string(rect.x()) + " " + std::to_string(rect.y()) + " " +
+           std::to_string(rect.width()) + " " + std::to_string(rect.height());
+}
+
+TEST_F(ProgmanWindowTest, PlacesFromTheSettingsFileAreMadeToFitTheScreen) {
+    groups.RunTransaction("[CreateGroup(Games)]");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* settings : {"Window=0 0 32767 32767\r\nGroup=normal 0 0 32767 32767 Games\r\n",
+                                 "Window=-2000000000 -5 2000000000 2000000000\r\n"
+                                 "Group=minimized 2000000000 -2000000000 2147483647 9 Games\r\n",
+                                 "Window=99999 99999 300 200\r\n"
+                                 "Group=normal -99999 99999 200 100 Games\r\n"}) {
+        SCOPED_TRACE(settings);
+        TempRoot::writeFile(Settings(), settings);
+        auto window = OpenWindow();
+        // No larger than the screen and on it (the window system may add a
+        // frame around the place asked for).
+        const QRect place = window->geometry();
+        EXPECT_TRUE(place.width() <= screen.width() && place.height() <= screen.height() &&
+                    screen.intersects(place))
+            << RectText(place);
+        const QRect group = window->groupWindow("Games")->normalPlace().isValid()
+                                ? window->groupWindow("Games")->normalPlace()
+                                : window->groupWindow("Games")->geometry();
+        EXPECT_TRUE(QRect(QPoint(0, 0), screen.size()).contains(group)) << RectText(group);
+        window.reset();
+    }
+}
+
+TEST_F(ProgmanWindowTest, SettingsThatCannotBeSavedAreReportedOnExit) {
+    // A folder where the file should be: no file can replace it, root or not.
+    TempRoot::writeFile(Settings() / "in the way", "x");
+    const std::vector<fs::path> before(fs::directory_iterator(root.path()), {});
+    auto window = OpenWindow();
+    window->move(20, 30);
+    QString message;
+    WhenModalShows([&](QWidget* box) {
+        message = MessageBoxText(box);
+        AcceptMessageBox(box);
+    });
+    window->close();
+    EXPECT_EQ(message, "Cannot save the settings of Program Manager (the places of its windows "
+                       "and Minimize on Use) in progman.ini.");
+    EXPECT_FALSE(window->isVisible());
+    const std::vector<fs::path> after(fs::directory_iterator(root.path()), {});
+    EXPECT_EQ(std::set<fs::path>(after.begin(), after.end()),
+              std::set<fs::path>(before.begin(), before.end()));
 }
 
 } // namespace
