@@ -12,14 +12,11 @@
 #include "platform/processes.h"
 #include "platform/progman/desktop_menu_update.h"
 #include "platform/shell_links.h"
-#include "remove/windows/main_form.h"
 #include "tests/desktop_menu/menu_files.h"
 #include "tests/remove/installation_road.h"
+#include "tests/remove/press_uninstall.h"
 #include "tests/support/temp_root.h"
 
-#include <QApplication>
-#include <QPushButton>
-#include <QTest>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -83,16 +80,9 @@ TEST_F(MenuInstallRoad, InstallAddsTheProductsSubmenuAndUninstallRemovesExactlyI
     const auto uninstallerItem = win::ReadShellLink(
         R"(C:\WINDOWS\Start Menu\Programs\The Tessaline 95\The Tessaline 95 Uninstaller.lnk)");
     ASSERT_TRUE(uninstallerItem.has_value());
-    ASSERT_TRUE(win::SetCurrentDirectoryA(uninstallerItem->workingDirectory));
-    {
-        TMain Main;
-        Main.show();
-        QApplication::setActiveWindow(&Main);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
-        QTest::mouseClick(Main.Button1, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return !Main.isVisible(); }));
-    }
-    ASSERT_TRUE(win::SetCurrentDirectoryA(R"(C:\)"));
+    PressUninstallIn(uninstallerItem->workingDirectory);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(WaitFor([&] { return !InterpreterRunsOn(root.path()); }));
     EXPECT_TRUE(WaitFor([&] { return ListMenuFiles() == before; }));
     EXPECT_EQ(ListMenuFiles(), before);

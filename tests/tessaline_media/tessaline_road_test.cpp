@@ -16,8 +16,8 @@
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "platform/shell_links.h"
-#include "remove/windows/main_form.h"
 #include "tests/remove/installation_road.h"
+#include "tests/remove/press_uninstall.h"
 #include "tests/winhelp/help_engine.h"
 
 #include <QApplication>
@@ -103,14 +103,9 @@ TEST_F(TessalineRoad, InstalledLauncherStartsFindsItsHelpAndIsRemovedAgain) {
     ASSERT_TRUE(uninstallerItem.has_value());
     StartedProgram remove(StartItem(*uninstallerItem));
     ASSERT_EQ(win::WaitForInputIdle(remove.process(), kWaitMs), 0u);
-    ASSERT_TRUE(win::SetCurrentDirectoryA(uninstallerItem->workingDirectory));
-    TMain Main;
-    Main.show();
-    QApplication::setActiveWindow(&Main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
-    QTest::mouseClick(Main.Button1, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return !Main.isVisible(); }));
-    ASSERT_TRUE(win::SetCurrentDirectoryA(R"(C:\)"));
+    PressUninstallIn(uninstallerItem->workingDirectory);
+    if (HasFatalFailure())
+        return;
     remove.End();
 
     EXPECT_TRUE(WaitFor([] { return !win::FileExists(R"(c:\gunin.bat)"); }));
