@@ -109,7 +109,24 @@ void LayOutRoot(const fs::path& root) {
         fs::remove(temporary, error);
 }
 
-std::vector<Drive> ParseDrives(const fs::path& root, std::string_view bytes) {
+// Where a drive's folder is now: the path the drives file gives, with every
+// link on the way followed.
+fs::path FolderNow(const fs::path& spelled) {
+    std::error_code error;
+    fs::path canonical = fs::weakly_canonical(spelled, error);
+    return error ? spelled : WithoutTrailingSeparator(std::move(canonical));
+}
+
+struct ParsedDrives {
+    std::vector<Drive> drives;
+    // The drives whose folder is reached through a link (their place in
+    // drives, and the path the file gives): the link may be pointed
+    // elsewhere at any time, and no report covers what it points through,
+    // so they are followed again on every use.
+    std::vector<std::pair<std::size_t, fs::path>> throughLinks;
+};
+
+ParsedDrives ParseDrives(const fs::path& root, std::string_view bytes) {
     std::map<char, fs::path> hosts; // a later line for a letter wins
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -120,22 +137,24 @@ std::vector<Drive> ParseDrives(const fs::path& root, std::string_view bytes) {
         start = stop + 1;
         if (line.size() < 3 || !IsAsciiLetter(line[0]) || line[1] != '=')
             continue;
-        fs::path host = root / fs::path(line.substr(2)); // an absolute path replaces root
-        std::error_code error;
-        fs::path canonical = fs::weakly_canonical(host, error);
-        hosts[UpperLetter(line[0])] =
-            WithoutTrailingSeparator(error ? host.lexically_normal() : canonical);
+        const fs::path host = root / fs::path(line.substr(2)); // an absolute path replaces root
+        hosts[UpperLetter(line[0])] = WithoutTrailingSeparator(host.lexically_normal());
     }
-    std::vector<Drive> drives;
-    for (const auto& [letter, host] : hosts)
-        drives.push_back({letter, host});
-    return drives;
+    ParsedDrives parsed;
+    for (const auto& [letter, spelled] : hosts) {
+        fs::path now = FolderNow(spelled);
+        if (now != spelled)
+            parsed.throughLinks.emplace_back(parsed.drives.size(), spelled);
+        parsed.drives.push_back({letter, std::move(now)});
+    }
+    return parsed;
 }
 
 // The parsed drives file, read again only when the root, or the file itself
 // (replaced, resized or modified), has changed.
 struct DrivesCache {
     fs::path root;
+    dev_t device = 0;
     ino_t inode = 0;
     struct timespec modified {};
     off_t size = -1;
@@ -143,7 +162,7 @@ struct DrivesCache {
     // as two seconds on some file systems) keeps the same stamp, so a stamp
     // that recent does not prove the file unchanged: it is read again.
     bool settled = false;
-    std::vector<Drive> drives;
+    ParsedDrives parsed;
     // While the kernel reports the file and its path unchanged, it is not
     // looked at at all.
     uint64_t guard = 0;
@@ -155,11 +174,18 @@ bool Settled(const struct stat& info) {
     return now.tv_sec - info.st_mtim.tv_sec > 2;
 }
 
+// The drives of the cache, those reached through a link followed again.
+const std::vector<Drive>& FollowedAgain(ParsedDrives& parsed) {
+    for (const auto& [at, spelled] : parsed.throughLinks)
+        parsed.drives[at].host = FolderNow(spelled);
+    return parsed.drives;
+}
+
 const std::vector<Drive>& CachedDrives() {
     static DrivesCache cache;
     const fs::path& root = RootPath();
     if (cache.guard && cache.root.native() == root.native() && detail::GuardHolds(cache.guard))
-        return cache.drives;
+        return FollowedAgain(cache.parsed);
     const fs::path file = root / kDrivesFile;
     // Watched before it is read: a change from then on is reported.
     const uint64_t guard = detail::GuardFile(file);
@@ -168,22 +194,28 @@ const std::vector<Drive>& CachedDrives() {
         LayOutRoot(root); // a new root, or one whose drives file went
         detail::ApplyReportsNow();
         if (stat(file.c_str(), &info) != 0) {
-            cache = DrivesCache{root, 0, {}, -1, false, {}, 0};
-            return cache.drives;
+            cache = DrivesCache{root, 0, 0, {}, -1, false, {}, 0};
+            return cache.parsed.drives;
         }
     }
-    if (cache.settled && cache.root == root && cache.inode == info.st_ino &&
-        cache.size == info.st_size && cache.modified.tv_sec == info.st_mtim.tv_sec &&
+    if (cache.settled && cache.root == root && cache.device == info.st_dev &&
+        cache.inode == info.st_ino && cache.size == info.st_size &&
+        cache.modified.tv_sec == info.st_mtim.tv_sec &&
         cache.modified.tv_nsec == info.st_mtim.tv_nsec) {
         cache.guard = guard;
-        return cache.drives;
+        return FollowedAgain(cache.parsed);
     }
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    cache = DrivesCache{root,         info.st_ino,   info.st_mtim,
-                        info.st_size, Settled(info), ParseDrives(root, bytes),
+    cache = DrivesCache{root,
+                        info.st_dev,
+                        info.st_ino,
+                        info.st_mtim,
+                        info.st_size,
+                        Settled(info),
+                        ParseDrives(root, bytes),
                         guard};
-    return cache.drives;
+    return cache.parsed.drives;
 }
 
 const Drive* FindDrive(char letter) {

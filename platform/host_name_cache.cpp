@@ -14,6 +14,17 @@
 // folder (its index). A drive's folder and the root's drives file are
 // trusted without looking at them while the names on their own paths, from
 // "/" down, are reported unchanged (guards).
+//
+// Two things the reports do not tell apart, and how they are handled:
+// - A name moved away may still be there: an exchange of two names
+//   (renameat2 with RENAME_EXCHANGE) is reported as two moves, each name
+//   moved away and moved in, exactly like two renames one after the other.
+//   A name reported moved away is therefore kept as "unsure" and looked at
+//   (one lstat) before an answer depends on it.
+// - A file system mounted on a folder, or taken away from it, is not
+//   reported by inotify at all. The mount table is watched instead
+//   (/proc/self/mountinfo signals every change), and any change drops
+//   everything kept.
 
 #include "platform/host_names_internal.h"
 
@@ -21,6 +32,7 @@
 #include "platform/unique_fd.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -32,6 +44,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <set>
+#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -118,31 +131,49 @@ Identity IdentityOf(const struct stat& info) {
 struct Entry {
     std::string hostName;
     EntryKind kind;
+    // Reported moved away, which an exchange of two names also reports for
+    // names that stay: to be looked at before it is trusted.
+    bool unsure = false;
 };
 
 // Every name of a folder, by folded Windows name: one node a name, since
 // most folded names have a single spelling.
 struct NameIndex {
     std::unordered_multimap<std::string, Entry> names;
+    std::size_t unsure = 0; // entries whose unsure is set
 
     void add(const std::string& folded, const std::string& hostName, EntryKind kind) {
-        auto [at, end] = names.equal_range(folded);
-        for (; at != end; ++at) {
-            if (at->second.hostName == hostName) {
-                at->second.kind = kind;
-                return;
-            }
+        if (Entry* entry = named(folded, hostName)) {
+            entry->kind = kind;
+            setSure(*entry);
+            return;
         }
         names.emplace(folded, Entry{hostName, kind});
     }
     void remove(const std::string& folded, const std::string& hostName) {
         for (auto [at, end] = names.equal_range(folded); at != end; ++at) {
             if (at->second.hostName == hostName) {
+                setSure(at->second);
                 names.erase(at);
                 return;
             }
         }
     }
+    void movedAway(const std::string& folded, const std::string& hostName) {
+        if (Entry* entry = named(folded, hostName); entry && !entry->unsure) {
+            entry->unsure = true;
+            ++unsure;
+        }
+    }
+    void setSure(Entry& entry) {
+        if (entry.unsure) {
+            entry.unsure = false;
+            --unsure;
+        }
+    }
+    // Unsure entries left by names that really went (a file renamed into
+    // place, say) would pile up: past this many the index is read again.
+    bool tooUnsure() const { return unsure > 64 + names.size() / 2; }
     // The exact spelling when the folder has it, otherwise the first
     // spelling in byte order; nullptr when no spelling is there.
     const Entry* find(const std::string& folded, const std::string& exact) const {
@@ -155,6 +186,14 @@ struct NameIndex {
                 first = &entry;
         }
         return first;
+    }
+
+  private:
+    Entry* named(const std::string& folded, const std::string& hostName) {
+        for (auto [at, end] = names.equal_range(folded); at != end; ++at)
+            if (at->second.hostName == hostName)
+                return &at->second;
+        return nullptr;
     }
 };
 
@@ -185,6 +224,7 @@ struct Answer {
 class NameCache {
   public:
     NameCache() {
+        openChannels();
         pthread_atfork(nullptr, nullptr, [] { forked = true; });
     }
 
@@ -289,13 +329,31 @@ class NameCache {
         if (!forked)
             return;
         forked = false;
-        watcher_.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        openChannels();
         byWatch_.clear();
         byIdentity_.clear();
         anchors_.clear();
         guards_.clear();
         unguarded_.clear();
         ++generation_;
+    }
+
+    // The report channel, the mount table and one poller over both. Without
+    // all three nothing is kept: every lookup looks at the folders.
+    void openChannels() {
+        watcher_.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        mountTable_.reset(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+        poller_.reset(epoll_create1(EPOLL_CLOEXEC));
+        const auto listen = [this](const UniqueFd& fd, uint32_t events) {
+            epoll_event event{};
+            event.events = events;
+            event.data.fd = fd.get();
+            return epoll_ctl(poller_.get(), EPOLL_CTL_ADD, fd.get(), &event) == 0;
+        };
+        // The mount table signals a change as an exceptional condition.
+        if (!watcher_ || !mountTable_ || !poller_ || !listen(watcher_, EPOLLIN) ||
+            !listen(mountTable_, EPOLLPRI))
+            watcher_.reset();
     }
 
     static void append(std::string& path, const std::string& name) {
@@ -341,9 +399,38 @@ class NameCache {
             if (!buildIndex(folder, folderPath))
                 return lookWithoutCache(folderPath, exact, windowsName);
         }
+        settle(*folder.index, folderPath, folded);
         if (const Entry* entry = folder.index->find(folded, exact))
             return {entry->hostName, entry->kind, std::nullopt};
         return {};
+    }
+
+    // Looks at the unsure spellings of a folded name: each one still there
+    // is trusted again (with its kind now), each one gone is dropped. A
+    // report of a later change is read later, so this is as true as a
+    // reading of the folder.
+    static void settle(NameIndex& index, const std::string& folderPath, const std::string& folded) {
+        if (index.unsure == 0)
+            return;
+        for (auto [at, end] = index.names.equal_range(folded); at != end;) {
+            Entry& entry = at->second;
+            if (!entry.unsure) {
+                ++at;
+                continue;
+            }
+            std::string path = folderPath;
+            append(path, entry.hostName);
+            const auto status = LinkStatus(path);
+            if (!status && (errno == ENOENT || errno == ENOTDIR)) {
+                index.setSure(entry);
+                at = index.names.erase(at);
+                continue;
+            }
+            if (status)
+                entry.kind = KindOf(status->st_mode);
+            index.setSure(entry);
+            ++at;
+        }
     }
 
     // The sub-folder of a trusted folder that an entry of kind Folder names.
@@ -496,6 +583,27 @@ class NameCache {
     void applyReportedChanges(bool evenDuringOneLook = false) {
         if (!watcher_ || (oneLook > 0 && !evenDuringOneLook))
             return;
+        std::array<epoll_event, 2> ready{};
+        int count = 0;
+        do
+            count = epoll_wait(poller_.get(), ready.data(), static_cast<int>(ready.size()), 0);
+        while (count < 0 && errno == EINTR);
+        if (count < 0) {
+            forgetEverything(); // what changed cannot be known
+            return;
+        }
+        bool reports = false;
+        for (int i = 0; i < count; ++i) {
+            if (ready[static_cast<std::size_t>(i)].data.fd == mountTable_.get())
+                forgetEverything();
+            else
+                reports = true;
+        }
+        if (reports)
+            readReports();
+    }
+
+    void readReports() {
         alignas(inotify_event) char buffer[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
         for (;;) {
             const ssize_t got = read(watcher_.get(), buffer, sizeof buffer);
@@ -518,10 +626,7 @@ class NameCache {
 
     void apply(const inotify_event& event) {
         if (event.mask & IN_Q_OVERFLOW) {
-            // Reports were lost: nothing kept can be trusted any more.
-            while (!byWatch_.empty())
-                forget(byWatch_.begin()->first);
-            breakGuards();
+            forgetEverything();
             return;
         }
         const std::string name = event.len ? std::string(event.name) : std::string(); // NUL-padded
@@ -547,8 +652,20 @@ class NameCache {
         if (event.mask & (IN_CREATE | IN_MOVED_TO))
             folder.index->add(folded, name,
                               (event.mask & IN_ISDIR) ? EntryKind::Folder : EntryKind::Unknown);
-        else
+        else if (event.mask & IN_DELETE)
             folder.index->remove(folded, name);
+        else
+            folder.index->movedAway(folded, name);
+        if (folder.index->tooUnsure())
+            folder.index.reset();
+    }
+
+    // Nothing kept can be trusted any more: reports were lost, or a file
+    // system was mounted or unmounted somewhere.
+    void forgetEverything() {
+        while (!byWatch_.empty())
+            forget(byWatch_.begin()->first);
+        breakGuards();
     }
 
     // A name on a guarded path changed: nothing trusted through a guard is.
@@ -581,7 +698,9 @@ class NameCache {
 
     static inline std::atomic<bool> forked{false};
     std::mutex mutex_;
-    UniqueFd watcher_{inotify_init1(IN_NONBLOCK | IN_CLOEXEC)};
+    UniqueFd watcher_;
+    UniqueFd mountTable_;
+    UniqueFd poller_;
     std::unordered_map<int, Folder> byWatch_;
     std::map<Identity, int> byIdentity_;
     std::unordered_map<std::string, std::pair<int, Identity>> anchors_;

@@ -1,12 +1,14 @@
 // Windows paths resolve to what a fresh look at every folder on the way
 // gives, also after another process has changed a folder on the way, the
 // drive's folder, the root or the drives file, however soon after the last
-// lookup.
+// lookup: by renames, exchanges of two names, links pointed elsewhere and
+// file systems mounted on a folder.
 
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/host_names_internal.h"
+#include "tests/platform_files/fresh_look.h"
 #include "tests/support/temp_root.h"
 
 #include <cstdlib>
@@ -20,43 +22,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the path means, found the slow way: each name with its exact
-// spelling when that exists, else by reading the folder; below a missing
-// name, the names as typed.
-fs::path FreshResolution(const fs::path& drive, const std::string& below) {
-    fs::path host = drive;
-    bool exists = true;
-    std::size_t start = 0;
-    while (start < below.size()) {
-        std::size_t stop = below.find('\\', start);
-        if (stop == std::string::npos)
-            stop = below.size();
-        const std::string name = below.substr(start, stop - start);
-        start = stop + 1;
-        struct stat info {};
-        if (exists && lstat((host / name).c_str(), &info) == 0) {
-            host /= name;
-            continue;
-        }
-        const fs::path found = exists ? win::detail::ScanForEntry(host, name) : fs::path();
-        exists = !found.empty();
-        host /= exists ? found : fs::path(name);
-    }
-    return host;
-}
-
 struct Lookup {
     const char* below;    // below C:\, Windows spelling
     const char* expected; // host path below drive C
     bool throughLink;     // a folder on the way is a symbolic link
 };
 
+enum class Needs { Nothing, Mounts };
+
+// The shell commands run in drive C's folder; $EXCHANGE names a program
+// that swaps two names in one step.
 struct CacheCase {
     const char* name;
-    const char* setUp; // shell command run in drive C's folder
+    const char* setUp;
     std::vector<Lookup> before;
-    const char* otherProcess; // shell command run in drive C's folder
+    const char* otherProcess;
     std::vector<Lookup> after;
+    Needs needs = Needs::Nothing;
+    const char* cleanUp = "true";
 };
 
 const CacheCase kCacheCases[] = {
@@ -105,6 +88,58 @@ const CacheCase kCacheCases[] = {
      "mkdir -p \"$root/drive_c/A\" && touch \"$root/drive_c/A/One.TXT\" && "
      "cp \"$root.old/drives\" \"$root/\" && mv \"$root.old\" \"$root/old\"",
      {{"a\\one.txt", "A/One.TXT", false}}},
+    // An exchange is reported as two moves, each name moved away and in:
+    // the same reports as two renames, after which one name would be gone.
+    {"ExactSpellingsExchanged",
+     "touch readme.txt README.TXT && mkdir sub",
+     {{"readme.txt", "readme.txt", false},
+      {"README.TXT", "README.TXT", false},
+      {"Readme.txt", "README.TXT", false},
+      {"SUB\\NOSUCH", "sub/NOSUCH", false}},
+     "$EXCHANGE README.TXT readme.txt",
+     {{"readme.txt", "readme.txt", false},
+      {"README.TXT", "README.TXT", false},
+      {"Readme.txt", "README.TXT", false}}},
+    {"FolderAndFileExchanged",
+     "mkdir -p ex/Sub && touch ex/Sub/in.txt ex/file",
+     {{"EX\\SUB\\IN.TXT", "ex/Sub/in.txt", false}, {"EX\\FILE\\IN.TXT", "ex/file/IN.TXT", false}},
+     "$EXCHANGE ex/Sub ex/file",
+     {{"EX\\SUB\\IN.TXT", "ex/Sub/IN.TXT", false},
+      {"EX\\FILE\\IN.TXT", "ex/file/in.txt", false},
+      {"ex\\sub", "ex/Sub", false}}},
+    {"LinkAndFolderExchanged",
+     "mkdir -p dir/One other && touch dir/One/x.txt other/Y.TXT && ln -s ../other dir/two",
+     {{"DIR\\ONE\\X.TXT", "dir/One/x.txt", false}, {"DIR\\TWO\\y.txt", "dir/two/Y.TXT", true}},
+     "$EXCHANGE dir/One dir/two",
+     {{"DIR\\ONE\\Y.TXT", "dir/One/Y.TXT", true}, {"DIR\\TWO\\X.TXT", "dir/two/x.txt", false}}},
+    {"DriveReachedThroughALinkPointedElsewhere",
+     "cd .. && mkdir -p c2/A && touch c2/A/Two.txt drive_c/one.txt && mv drive_c c1 && "
+     "ln -s c1 drive_c",
+     {{"ONE.TXT", "one.txt", false}, {"A\\TWO.TXT", "A/TWO.TXT", false}},
+     "cd .. && ln -s c2 new && mv -T new drive_c",
+     {{"A\\TWO.TXT", "A/Two.txt", false}, {"ONE.TXT", "ONE.TXT", false}}},
+    {"FileSystemMountedOnAFolder",
+     "mkdir cdrom && touch cdrom/old.txt",
+     {{"CDROM\\OLD.TXT", "cdrom/old.txt", false}, {"cdrom\\new.txt", "cdrom/new.txt", false}},
+     "mount -t tmpfs vantorel-test cdrom && touch cdrom/New.TXT",
+     {{"cdrom\\new.txt", "cdrom/New.TXT", false}, {"CDROM\\OLD.TXT", "cdrom/OLD.TXT", false}},
+     Needs::Mounts,
+     "umount cdrom"},
+    {"FileSystemMountedOnTheDrive",
+     "mkdir A && touch A/one.txt",
+     {{"a\\ONE.TXT", "A/one.txt", false}, {"a\\two.txt", "A/two.txt", false}},
+     "cd .. && mount -t tmpfs vantorel-test drive_c && mkdir drive_c/a && "
+     "touch drive_c/a/Two.txt",
+     {{"a\\two.txt", "a/Two.txt", false}, {"a\\ONE.TXT", "a/ONE.TXT", false}},
+     Needs::Mounts,
+     "cd .. && umount drive_c"},
+    {"FileSystemTakenAwayFromAFolder",
+     "mkdir cdrom && touch cdrom/under.txt && mount -t tmpfs vantorel-test cdrom && "
+     "touch cdrom/Over.txt",
+     {{"CDROM\\OVER.TXT", "cdrom/Over.txt", false}, {"cdrom\\UNDER.TXT", "cdrom/UNDER.TXT", false}},
+     "umount cdrom",
+     {{"CDROM\\UNDER.TXT", "cdrom/under.txt", false}, {"cdrom\\over.txt", "cdrom/over.txt", false}},
+     Needs::Mounts},
 };
 
 void PrintTo(const CacheCase& c, std::ostream* out) {
@@ -114,29 +149,37 @@ void PrintTo(const CacheCase& c, std::ostream* out) {
 class PathCacheTest : public RootTest, public ::testing::WithParamInterface<CacheCase> {
   protected:
     void Run(const char* command) const {
-        const std::string line = "cd '" + root.driveC().string() + "' && " + command;
+        const std::string line = "cd '" + root.driveC().string() + "' && EXCHANGE='" +
+                                 EXCHANGE_NAMES + "' && " + command;
         ASSERT_EQ(std::system(line.c_str()), 0) << line;
     }
 
+    // Expected names are below the folder drive C's path leads to now.
     void ExpectLookups(const std::vector<Lookup>& lookups) const {
         for (const Lookup& lookup : lookups) {
             SCOPED_TRACE(lookup.below);
             const std::string path = std::string("C:\\") + lookup.below;
             const auto host = win::ToHostPath(path);
             ASSERT_TRUE(host);
-            EXPECT_EQ(*host, root.driveC() / lookup.expected);
-            EXPECT_EQ(*host, FreshResolution(root.driveC(), lookup.below));
+            const FreshLook fresh = LookFreshly(root.driveC(), lookup.below);
+            EXPECT_EQ(*host, fs::canonical(root.driveC()) / lookup.expected);
+            EXPECT_EQ(*host, fresh.host);
             EXPECT_EQ(win::PassesThroughSymbolicLink(path), lookup.throughLink);
+            EXPECT_EQ(win::PassesThroughSymbolicLink(path), fresh.throughLink);
         }
     }
 };
 
 TEST_P(PathCacheTest, AgreesWithAFreshLook) {
     const CacheCase& c = GetParam();
+    std::string reason;
+    if (c.needs == Needs::Mounts && !MountsPossible(reason))
+        GTEST_SKIP() << reason;
     Run(c.setUp);
     ExpectLookups(c.before);
     Run(c.otherProcess);
     ExpectLookups(c.after);
+    Run(c.cleanUp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PathCacheTest, ::testing::ValuesIn(kCacheCases),
