@@ -185,6 +185,21 @@ TEST_P(PathCacheTest, AgreesWithAFreshLook) {
 INSTANTIATE_TEST_SUITE_P(Cases, PathCacheTest, ::testing::ValuesIn(kCacheCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Two spellings of one name swapped in one step by another process: a
+// delete of one spelling deletes that name, never the other one beside it.
+TEST_F(RootTest, DeleteAfterAnExchangeDeletesTheNameMeant) {
+    TempRoot::writeFile(root.driveC() / "readme.txt", "installed");
+    TempRoot::writeFile(root.driveC() / "README.TXT", "the user's");
+    EXPECT_EQ(win::ToHostPath("C:\\NOSUCH.TXT"), root.driveC() / "NOSUCH.TXT"); // C indexed
+    const std::string exchange = std::string(EXCHANGE_NAMES) + " '" +
+                                 (root.driveC() / "README.TXT").string() + "' '" +
+                                 (root.driveC() / "readme.txt").string() + "'";
+    ASSERT_EQ(std::system(exchange.c_str()), 0);
+    EXPECT_TRUE(win::DeleteFileA("C:\\readme.txt"));
+    EXPECT_FALSE(fs::exists(root.driveC() / "readme.txt"));
+    EXPECT_EQ(TempRoot::readFile(root.driveC() / "README.TXT"), "installed");
+}
+
 std::string Letters() {
     std::string letters;
     for (const win::Drive& drive : win::GetDrives())
