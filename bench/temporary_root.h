@@ -13,7 +13,9 @@
 #include <string>
 #include <unistd.h>
 
-inline int RunBenchmarksInTemporaryRoot(int argc, char** argv) {
+// display: where the results are shown; the library's console report when null.
+inline int RunBenchmarksInTemporaryRoot(int argc, char** argv,
+                                        benchmark::BenchmarkReporter* display = nullptr) {
     std::string root = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
     if (!mkdtemp(root.data()))
         return 1;
@@ -22,7 +24,7 @@ inline int RunBenchmarksInTemporaryRoot(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", (root + "/xdg-config").c_str(), 1);
     win::RootDirectory();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(display);
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);

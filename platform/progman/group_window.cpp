@@ -1,22 +1,73 @@
 #include "platform/progman/group_window.h"
 
-#include "common/text_order.h"
+#include "platform/progman/group_items_model.h"
 #include "platform/progman/item_icons.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCloseEvent>
 #include <QListView>
-#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int kIconSize = 32;
 constexpr QSize kGrid(84, 80); // room for three lines of a name
 
+// Every item takes the same cell of the grid, so that the view lays out any
+// number of items without measuring each name; its icon and name are drawn
+// at the top of the cell in the room they need, as measured when drawn.
+class CellDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return kGrid; }
+
+    // Where the item in this cell is drawn.
+    QRect DrawnRect(const QStyleOptionViewItem& cell, const QModelIndex& index) const {
+        const QSize needed = QStyledItemDelegate::sizeHint(cell, index);
+        const QRect& r = cell.rect;
+        return QRect(r.x() + (r.width() - needed.width()) / 2, r.y(), needed.width(),
+                     needed.height()) &
+               r;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& cell,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem drawn = cell;
+        drawn.rect = DrawnRect(cell, index);
+        QStyledItemDelegate::paint(painter, drawn, index);
+    }
+};
+
+// A click or double click lands on an item only where it is drawn; the rest
+// of its cell is blank.
+class ItemsView : public QListView {
+  public:
+    ItemsView() : cells_(new CellDelegate(this)) {
+        setUniformItemSizes(true);
+        setItemDelegate(cells_);
+    }
+
+    QModelIndex indexAt(const QPoint& point) const override {
+        const QModelIndex index = QListView::indexAt(point);
+        if (!index.isValid())
+            return index;
+        QStyleOptionViewItem cell;
+        initViewItemOption(&cell);
+        cell.rect = visualRect(index);
+        return cells_->DrawnRect(cell, index).contains(point) ? index : QModelIndex();
+    }
+
+  private:
+    CellDelegate* cells_;
+};
+
 } // namespace
 
-GroupWindow::GroupWindow(std::string group)
-    : group_(std::move(group)), view_(new QListView), model_(new QStandardItemModel(view_)) {
+GroupWindow::GroupWindow(std::string group, IconSource iconFor)
+    : group_(std::move(group)), view_(new ItemsView),
+      model_(new GroupItemsModel([this, iconFor = std::move(iconFor)](
+                                     const std::string& item) { return iconFor(group_, item); },
+                                 view_)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowIcon(progman::GroupIcon());
     setWindowTitle(win::ToQt(group_));
@@ -28,7 +79,6 @@ GroupWindow::GroupWindow(std::string group)
     view_->setTextElideMode(Qt::ElideRight);
     view_->setMovement(QListView::Snap);
     view_->setResizeMode(QListView::Adjust);
-    view_->setLayoutMode(QListView::Batched);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setModel(model_);
@@ -36,8 +86,8 @@ GroupWindow::GroupWindow(std::string group)
     resize(300, 180);
     // A double click or Enter.
     connect(view_, &QListView::activated, this, [this](const QModelIndex& index) {
-        if (index.isValid() && index.row() < static_cast<int>(items_.size()))
-            emit itemActivated(items_[index.row()]);
+        if (index.isValid() && index.row() < model_->rowCount())
+            emit itemActivated(items()[static_cast<std::size_t>(index.row())]);
     });
 }
 
@@ -46,104 +96,32 @@ void GroupWindow::Rename(std::string group) {
     setWindowTitle(win::ToQt(group_));
 }
 
-namespace {
-
-// A change of more items than this is shown by building the list afresh.
-constexpr std::size_t kMostEdits = 64;
-
-// Walks two lists in the suite's sorted order side by side: keep(i, j) for an
-// item in both, insert(j) for one only in `to`, remove(i) for one only in
-// `from`, in the order that turns `from` into `to`.
-template <typename Keep, typename Insert, typename Remove>
-void Merge(const std::vector<std::string>& from, const std::vector<std::string>& to, Keep keep,
-           Insert insert, Remove remove) {
-    std::size_t i = 0, j = 0;
-    while (i < from.size() || j < to.size()) {
-        if (i < from.size() && j < to.size() && from[i] == to[j])
-            keep(i++, j++);
-        else if (j < to.size() && (i == from.size() || TextLess(to[j], from[i])))
-            insert(j++);
-        else
-            remove(i++);
-    }
-}
-
-} // namespace
-
-const QIcon& GroupWindow::IconOf(const std::string& item,
-                                 const std::function<QIcon(const std::string&)>& iconFor) {
-    auto known = icons_.find(item);
-    if (known == icons_.end())
-        known = icons_.emplace(item, iconFor(item)).first;
-    return known->second;
-}
-
-QStandardItem* GroupWindow::MakeRow(const std::string& item,
-                                    const std::function<QIcon(const std::string&)>& iconFor) {
-    auto* row = new QStandardItem(IconOf(item, iconFor), win::ToQt(item));
-    row->setToolTip(win::ToQt(item));
-    return row;
-}
-
-void GroupWindow::SetItems(const std::vector<std::string>& items,
-                           const std::function<QIcon(const std::string&)>& iconFor) {
+void GroupWindow::SetItems(const std::vector<std::string>& items) {
     const std::string selected = SelectedItem();
-    std::size_t edits = 0;
-    Merge(
-        items_, items, [](std::size_t, std::size_t) {}, [&](std::size_t) { ++edits; },
-        [&](std::size_t) { ++edits; });
-    if (edits <= kMostEdits) {
-        // A few rows in or out: the others stay as they are, and an icon
-        // forgotten since is drawn afresh.
-        int row = 0;
-        Merge(
-            items_, items,
-            [&](std::size_t, std::size_t j) {
-                if (!icons_.count(items[j]))
-                    model_->item(row)->setIcon(IconOf(items[j], iconFor));
-                ++row;
-            },
-            [&](std::size_t j) { model_->insertRow(row++, MakeRow(items[j], iconFor)); },
-            [&](std::size_t i) {
-                icons_.erase(items_[i]);
-                model_->removeRow(row);
-            });
-    } else {
-        std::unordered_map<std::string, QIcon> kept;
-        QList<QStandardItem*> rows;
-        rows.reserve(static_cast<qsizetype>(items.size()));
-        for (const std::string& item : items) {
-            rows.append(MakeRow(item, iconFor));
-            kept.emplace(item, icons_.at(item));
-        }
-        model_->clear();
-        // All rows at once: the view lays them out once.
-        model_->invisibleRootItem()->appendRows(rows);
-        icons_ = std::move(kept);
-    }
-    items_ = items;
+    model_->SetItems(items);
     if (!selected.empty())
         SelectItem(selected);
 }
 
+const std::vector<std::string>& GroupWindow::items() const {
+    return model_->items();
+}
+
 void GroupWindow::ForgetIcon(const std::string& item) {
-    icons_.erase(item);
+    model_->ForgetIcon(item);
 }
 
 std::string GroupWindow::SelectedItem() const {
     const QModelIndex current = view_->currentIndex();
     if (!current.isValid() || !view_->selectionModel()->isSelected(current) ||
-        current.row() >= static_cast<int>(items_.size()))
+        current.row() >= model_->rowCount())
         return {};
-    return items_[current.row()];
+    return items()[static_cast<std::size_t>(current.row())];
 }
 
 void GroupWindow::SelectItem(const std::string& item) {
-    for (std::size_t row = 0; row < items_.size(); ++row)
-        if (items_[row] == item) {
-            view_->setCurrentIndex(model_->index(static_cast<int>(row), 0));
-            return;
-        }
+    if (const int row = model_->RowOf(item); row >= 0)
+        view_->setCurrentIndex(model_->index(row, 0));
 }
 
 void GroupWindow::ArrangeIcons() {

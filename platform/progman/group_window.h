@@ -3,29 +3,30 @@
 // their names beneath, in the order given. Minimised it becomes a group icon;
 // its close box minimises it too, as groups are deleted, not closed.
 
+#include <QIcon>
 #include <QMdiSubWindow>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+class GroupItemsModel;
 class QListView;
-class QStandardItem;
-class QStandardItemModel;
 
 class GroupWindow : public QMdiSubWindow {
     Q_OBJECT
   public:
-    explicit GroupWindow(std::string group);
+    // An item's icon, asked of the source by the group's name and the item's
+    // when the item is first shown, and kept until ForgetIcon.
+    using IconSource = std::function<QIcon(const std::string& group, const std::string& item)>;
+    GroupWindow(std::string group, IconSource iconFor);
 
     const std::string& group() const { return group_; }
     void Rename(std::string group);
 
-    // Shows these items, keeping the selected one. An item's icon is asked of
-    // iconFor once and kept until ForgetIcon.
-    void SetItems(const std::vector<std::string>& items,
-                  const std::function<QIcon(const std::string&)>& iconFor);
-    const std::vector<std::string>& items() const { return items_; }
+    // Shows these items, keeping the selected one.
+    void SetItems(const std::vector<std::string>& items);
+    const std::vector<std::string>& items() const;
+    // The item's icon is asked again when it is next shown.
     void ForgetIcon(const std::string& item);
 
     // The selected item; empty when none is.
@@ -52,17 +53,9 @@ class GroupWindow : public QMdiSubWindow {
 
   private:
     void NotePlace();
-    // An item's icon, asked of iconFor unless known.
-    const QIcon& IconOf(const std::string& item,
-                        const std::function<QIcon(const std::string&)>& iconFor);
-    // A new row for an item.
-    QStandardItem* MakeRow(const std::string& item,
-                           const std::function<QIcon(const std::string&)>& iconFor);
 
     std::string group_;
-    std::vector<std::string> items_;
-    std::unordered_map<std::string, QIcon> icons_;
     QListView* view_;
-    QStandardItemModel* model_;
+    GroupItemsModel* model_;
     QRect normalPlace_;
 };

@@ -3,16 +3,18 @@
 #include "platform/drives.h"
 #include "platform/program_kind.h"
 
-#include <filesystem>
-
 namespace progman {
 
 ItemKind KindOfTarget(std::string_view windowsPath) {
     const auto host = win::ToHostPath(windowsPath);
+    return host ? KindOfHostFile(*host) : ItemKind::MissingFile;
+}
+
+ItemKind KindOfHostFile(const std::filesystem::path& hostPath) {
     std::error_code error;
-    if (!host || !std::filesystem::is_regular_file(*host, error))
+    if (!std::filesystem::is_regular_file(hostPath, error))
         return ItemKind::MissingFile;
-    switch (win::GetProgramKind(*host)) {
+    switch (win::GetProgramKind(hostPath)) {
     case win::ProgramKind::Host:
         return ItemKind::HostProgram;
     case win::ProgramKind::Batch:

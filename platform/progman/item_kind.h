@@ -3,6 +3,7 @@
 // the stand-in's process start tells it; the window picks the item's icon
 // by it.
 
+#include <filesystem>
 #include <string_view>
 
 namespace progman {
@@ -11,5 +12,7 @@ enum class ItemKind { HostProgram, DosProgram, WindowsProgram, BatchFile, OtherF
 
 // The kind of the file at a Windows path.
 ItemKind KindOfTarget(std::string_view windowsPath);
+// The kind of the file at a host path.
+ItemKind KindOfHostFile(const std::filesystem::path& hostPath);
 
 } // namespace progman

@@ -189,16 +189,16 @@ void ProgmanWindow::Refresh() {
             toMaximize.push_back(groups_[group.name]);
         GroupWindow* window = groups_[group.name];
         if (window->items() != group.items)
-            window->SetItems(group.items, [this, &group](const std::string& item) {
-                return IconFor(group.name, item);
-            });
+            window->SetItems(group.items);
     }
     for (GroupWindow* window : toMaximize)
         window->showMaximized();
 }
 
 progman::GroupState ProgmanWindow::AddGroupWindow(const std::string& group) {
-    auto* window = new GroupWindow(group);
+    auto* window = new GroupWindow(group, [this](const std::string& name, const std::string& item) {
+        return IconFor(name, item);
+    });
     area_->addSubWindow(window);
     groups_[group] = window;
     win::ConnectHandler(
@@ -227,14 +227,18 @@ progman::GroupState ProgmanWindow::AddGroupWindow(const std::string& group) {
 
 QIcon ProgmanWindow::IconFor(const std::string& group, const std::string& item) {
     const auto link = win::ReadShellLink(progman::ItemLinkPath(group, item));
-    if (!link)
+    const auto target = link ? win::ToHostPath(link->targetPath) : std::nullopt;
+    if (!target)
         return kindIcons_[static_cast<std::size_t>(progman::ItemKind::MissingFile)];
-    const progman::ItemKind kind = progman::KindOfTarget(link->targetPath);
-    if (kind == progman::ItemKind::WindowsProgram)
-        if (const auto host = win::ToHostPath(link->targetPath))
-            if (QIcon own = progman::ProgramOwnIcon(*host); !own.isNull())
+    // Many items start the same few programs: each program's file is read
+    // once while it stays as it was.
+    return targetIcons_.Get(*target, [this](const std::filesystem::path& program) {
+        const progman::ItemKind kind = progman::KindOfHostFile(program);
+        if (kind == progman::ItemKind::WindowsProgram)
+            if (QIcon own = progman::ProgramOwnIcon(program); !own.isNull())
                 return own;
-    return kindIcons_[static_cast<std::size_t>(kind)];
+        return kindIcons_[static_cast<std::size_t>(kind)];
+    });
 }
 
 void ProgmanWindow::ShowGroup(const std::string& group, int showCommand) {
@@ -358,12 +362,9 @@ void ProgmanWindow::Properties() {
     if (!properties)
         return;
     const std::string written = progman::WriteItemProperties(group, item, *properties);
+    // Under the same name the item's icon is chosen afresh as it is next shown.
     active->ForgetIcon(item);
-    active->ForgetIcon(written);
     Refresh();
-    // The same name keeps the listing as it was: its icon is drawn afresh here.
-    active->SetItems(active->items(),
-                     [this, &group](const std::string& name) { return IconFor(group, name); });
     active->SelectItem(written);
 }
 

@@ -5,6 +5,7 @@
 // a double click or Enter, and remembers where its group windows were in a
 // settings file.
 
+#include "platform/progman/file_facts.h"
 #include "platform/progman/group_scan.h"
 #include "platform/progman/item_kind.h"
 #include "platform/progman/program_groups.h"
@@ -89,6 +90,7 @@ class ProgmanWindow : public QMainWindow {
     QAction* minimizeOnUse_ = nullptr;
     std::map<std::string, GroupWindow*> groups_;
     std::array<QIcon, 6> kindIcons_;
+    progman::FileFactsCache<QIcon> targetIcons_; // by the program's host path
     QTimer saveTimer_;
     bool saveFailureShown_ = false;
     QRect normalPlace_;
