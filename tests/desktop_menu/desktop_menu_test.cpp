@@ -12,6 +12,7 @@
 #include "tests/support/temp_root.h"
 
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QProcess>
 #include <QTest>
 #include <cstdlib>
@@ -162,6 +163,27 @@ TEST_F(DesktopMenuTest, ReconcileWithNothingChangedWritesNothing) {
         ASSERT_EQ(::stat(file.c_str(), &status), 0);
         EXPECT_EQ(status.st_ino, inode) << file;
     }
+}
+
+TEST_F(DesktopMenuTest, IconsAreWholePngsAndOnlyOursAreRemoved) {
+    AddItem("Games", "Doom", R"(C:\GAMES\DOOM.EXE)");
+    Reconcile();
+    const auto folders = win::GetDesktopMenuFolders();
+    const std::string prefix = win::DesktopMenuPrefix();
+    for (const char* icon : {"Games.png", "Games-Doom.png"}) {
+        const QImage image(QString::fromStdString((folders->icons / (prefix + icon)).string()));
+        EXPECT_EQ(image.size(), QSize(32, 32)) << icon;
+        EXPECT_EQ(image.text("X-Vantorel-Root").toStdString(), win::DesktopMenuKey()) << icon;
+    }
+    // An icon named like ours that does not carry the root's key stays.
+    QImage foreign(32, 32, QImage::Format_ARGB32);
+    foreign.fill(Qt::red);
+    const fs::path lookalike = folders->icons / (prefix + "Games-Quake.png");
+    ASSERT_TRUE(foreign.save(QString::fromStdString(lookalike.string()), "PNG"));
+    ASSERT_TRUE(win::DeleteFileA(kPrograms + "Games\\Doom.lnk"));
+    ASSERT_TRUE(win::RemoveDirectoryA(kPrograms + "Games"));
+    Reconcile();
+    EXPECT_EQ(ListMenuFiles(), (MenuFiles{{}, {}, {}, {"@Games-Quake.png"}}));
 }
 
 TEST_F(DesktopMenuTest, TwoRootsKeepTheirOwnFiles) {
