@@ -4,6 +4,7 @@
 #include "platform/root_files.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -32,11 +33,14 @@ struct DosNameParts {
     std::string base;
     std::string extension;
     bool needsAlias;
+    bool oddDots; // dots where the rule above may not be DOSBox's: a leading
+                  // one or more than one
 };
 
 DosNameParts SplitDosName(const std::string& hostName) {
     std::string name = Upper(hostName);
     const bool hadBlanks = std::erase(name, ' ') > 0;
+    const bool oddDots = name.starts_with('.') || std::ranges::count(name, '.') > 1;
     std::size_t firstDot = name.find('.');
     bool tooLong = firstDot != std::string::npos && name.size() - firstDot > 4;
     if (tooLong) {
@@ -45,40 +49,89 @@ DosNameParts SplitDosName(const std::string& hostName) {
     }
     const std::size_t lastDot = name.rfind('.');
     DosNameParts parts{name.substr(0, firstDot),
-                       lastDot == std::string::npos ? "" : name.substr(lastDot + 1, 3), false};
+                       lastDot == std::string::npos ? "" : name.substr(lastDot + 1, 3), false,
+                       oddDots};
     parts.needsAlias = hadBlanks || tooLong || parts.base.size() > 8;
     return parts;
 }
 
-// The name DOSBox gives an entry of a host folder: the name itself when it
-// fits 8.3, else an alias numbered after the entries listed before it that
-// share its first six letters.
-std::string DosName(const fs::path& folder, const std::string& hostName) {
+// Characters that DOSBox's shell takes as part of a name wherever they
+// stand. Blanks, "%", ";", ",", "=", "+", "/", brackets, quotes and the
+// redirections are its syntax or its separators, and bytes above 127 are
+// spelled on the host in a coding DOS does not share.
+bool IsPlainCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("!#$&'()-@^_`{}").find(c) != std::string_view::npos;
+}
+
+bool IsPlainText(std::string_view text) {
+    return std::ranges::all_of(text, IsPlainCharacter);
+}
+
+// An 8.3 name of plain characters: one to eight, then optionally a dot and
+// one to three.
+bool IsPlainShortName(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    if (base.empty() || base.size() > 8 || !IsPlainText(base))
+        return false;
+    if (dot == std::string_view::npos)
+        return true;
+    const std::string_view extension = name.substr(dot + 1);
+    return !extension.empty() && extension.size() <= 3 && IsPlainText(extension);
+}
+
+// The name under which DOSBox shows an entry of a host folder, or nullopt
+// when it cannot be written safely on its command line or may reach another
+// entry: the name itself when it fits 8.3, else an alias numbered after the
+// entries listed before it that share its first six letters. A name holding
+// "~" is never taken as it is, since an alias of another entry may spell
+// the same (DOSBox then gives both the same name), and an alias is refused
+// when a real name spells it or an earlier entry's alias is not certain.
+std::optional<std::string> DosName(const fs::path& folder, const std::string& hostName) {
     const DosNameParts parts = SplitDosName(hostName);
-    if (!parts.needsAlias)
-        return Upper(hostName);
+    const std::string plainName = Upper(hostName);
+    if (!parts.needsAlias &&
+        (plainName.find('~') != std::string::npos || !IsPlainShortName(plainName)))
+        return std::nullopt;
     const std::string prefix = parts.base.substr(0, 6);
+    if (parts.needsAlias && (parts.oddDots || prefix.empty()))
+        return std::nullopt;
     int number = 1;
+    bool listedBefore = true;
+    std::vector<std::string> others; // upper-case names of the other entries
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (name == hostName)
-            break;
+        if (name == hostName) {
+            listedBefore = false;
+            continue;
+        }
+        others.push_back(Upper(name));
         const DosNameParts other = SplitDosName(name);
-        if (other.needsAlias && other.base.substr(0, 6) == prefix)
+        if (!listedBefore || !parts.needsAlias || !other.needsAlias)
+            continue;
+        if (other.oddDots)
+            return std::nullopt;
+        if (other.base.substr(0, 6) == prefix)
             ++number;
     }
-    const std::string suffix = "~" + std::to_string(number);
-    std::string alias = parts.base.substr(0, 8 - suffix.size()) + suffix;
-    if (!parts.extension.empty())
-        alias += "." + parts.extension;
-    return alias;
-}
-
-const Drive* FindDrive(const std::vector<Drive>& drives, char letter) {
-    const auto found = std::ranges::find(drives, letter, &Drive::letter);
-    return found == drives.end() ? nullptr : &*found;
+    if (error)
+        return std::nullopt;
+    std::string dosName = plainName;
+    if (parts.needsAlias) {
+        const std::string suffix = "~" + std::to_string(number);
+        dosName = parts.base.substr(0, 8 - suffix.size()) + suffix;
+        if (!parts.extension.empty())
+            dosName += "." + parts.extension;
+        const std::size_t tilde = dosName.find('~');
+        if (!IsPlainText(dosName.substr(0, tilde)) || !IsPlainText(parts.extension))
+            return std::nullopt;
+    }
+    if (std::ranges::find(others, dosName) != others.end())
+        return std::nullopt;
+    return dosName;
 }
 
 fs::path SettingsFile() {
@@ -102,41 +155,135 @@ std::optional<std::string> AsBatchText(std::string_view text) {
     return escaped;
 }
 
-} // namespace
+// The longest current directory, drive included, that DOSBox's "cd" takes;
+// a longer one is refused without a word and the program would run
+// elsewhere.
+constexpr std::size_t kLongestDosDirectory = 66;
 
-std::optional<std::string> DosPath(std::string_view fullWindowsPath) {
+// The drive of the stand-in that DOS sees a full Windows path on, with the
+// host path it names; nullopt on DOSBox's own drive or an unmapped one.
+struct DosDrivePlace {
+    Drive drive;
+    fs::path host;
+};
+
+std::optional<DosDrivePlace> FindDosDrivePlace(std::string_view fullWindowsPath) {
     const auto full = GetFullPathNameA(fullWindowsPath);
     if (!full || full->size() < 3)
         return std::nullopt;
     const char letter = Upper(full->substr(0, 1))[0];
     const auto drives = GetDrives();
-    const Drive* drive = FindDrive(drives, letter);
+    const auto drive = std::ranges::find(drives, letter, &Drive::letter);
     const auto host = ToHostPath(*full);
-    if (letter == kDosBoxDrive || !drive || !host)
+    if (letter == kDosBoxDrive || drive == drives.end() || !host)
         return std::nullopt;
-    const fs::path below = host->lexically_relative(drive->host);
+    // One spelling per folder, so a folder is mounted once.
+    return DosDrivePlace{*drive, host->has_filename() ? *host : host->parent_path()};
+}
+
+// The 8.3 path of a host path below a drive's host directory.
+std::optional<std::string> DosPathBelow(const Drive& drive, const fs::path& host) {
+    const fs::path below = host.lexically_relative(drive.host);
     if (below.empty() || *below.begin() == "..")
         return std::nullopt;
-    std::string dos{letter, ':', '\\'};
-    fs::path folder = drive->host;
+    std::string dos{drive.letter, ':', '\\'};
+    fs::path folder = drive.host;
     for (const fs::path& component : below) {
-        if (component == ".")
+        if (component == "." || component.empty())
             continue;
+        const auto name = DosName(folder, component.string());
+        if (!name)
+            return std::nullopt;
         if (dos.back() != '\\')
             dos += '\\';
-        dos += DosName(folder, component.string());
+        dos += *name;
         folder /= component;
     }
     return dos;
 }
 
+// A host directory in DOSBox's mount command, quoted: inside the quotes
+// only "%" is read as syntax, and a quote or a line break cannot be written.
+std::optional<std::string> MountCommand(char letter, const fs::path& host) {
+    const std::string text = host.string();
+    if (text.find_first_of("\"\r\n") != std::string::npos)
+        return std::nullopt;
+    std::string command = std::string("mount ") + letter + " \"";
+    for (const char c : text) {
+        command += c;
+        if (c == '%')
+            command += '%';
+    }
+    return command + "\"";
+}
+
+// The start's DOSBox commands: every drive of the stand-in mounted on its
+// host directory, then drives of our own for the folders that DOS cannot
+// name through those (an odd name, a path too long for DOS), taken from Y
+// downwards among the letters the stand-in leaves free.
+class DosMounts {
+  public:
+    DosMounts() : drives_(GetDrives()) {
+        for (const Drive& drive : drives_)
+            if (drive.letter != kDosBoxDrive)
+                if (auto command = MountCommand(drive.letter, drive.host))
+                    commands_.push_back(std::move(*command));
+    }
+
+    const std::vector<std::string>& commands() const { return commands_; }
+
+    // The DOS path of a folder given by its full Windows path: the same path
+    // as on Windows where DOS can name it, else the root of a drive of our
+    // own; nullopt when neither can be.
+    std::optional<std::string> folder(std::string_view fullWindowsPath) {
+        const auto place = FindDosDrivePlace(fullWindowsPath);
+        if (!place)
+            return std::nullopt;
+        if (auto dos = DosPathBelow(place->drive, place->host);
+            dos && dos->size() <= kLongestDosDirectory)
+            return dos;
+        const auto mounted = std::ranges::find(own_, place->host, &Drive::host);
+        if (mounted != own_.end())
+            return std::string{mounted->letter, ':', '\\'};
+        char letter = nextLetter_;
+        while (letter >= 'A' && std::ranges::find(drives_, letter, &Drive::letter) != drives_.end())
+            --letter;
+        auto command = letter >= 'A' ? MountCommand(letter, place->host) : std::nullopt;
+        if (!command)
+            return std::nullopt;
+        nextLetter_ = static_cast<char>(letter - 1);
+        own_.push_back({letter, place->host});
+        commands_.push_back(std::move(*command));
+        return std::string{letter, ':', '\\'};
+    }
+
+  private:
+    std::vector<Drive> drives_;
+    std::vector<Drive> own_;
+    std::vector<std::string> commands_;
+    char nextLetter_ = 'Y';
+};
+
+} // namespace
+
+std::optional<std::string> DosPath(std::string_view fullWindowsPath) {
+    const auto place = FindDosDrivePlace(fullWindowsPath);
+    return place ? DosPathBelow(place->drive, place->host) : std::nullopt;
+}
+
 std::optional<HostCommand> DosBoxCommand(const fs::path& engine, const std::string& program,
                                          std::string_view argumentText,
                                          const std::string& workingDirectory) {
-    const auto dosProgram = DosPath(program);
-    const auto dosDirectory = DosPath(workingDirectory);
     const auto arguments = AsBatchText(argumentText);
-    if (!dosProgram || !dosDirectory || !arguments)
+    const std::size_t lastBackslash = program.rfind('\\');
+    const auto programHost = ToHostPath(program);
+    if (!arguments || lastBackslash == std::string::npos || !programHost)
+        return std::nullopt;
+    DosMounts mounts;
+    const auto dosDirectory = mounts.folder(workingDirectory);
+    const auto programFolder = mounts.folder(program.substr(0, lastBackslash + 1));
+    const auto programName = DosName(programHost->parent_path(), programHost->filename().string());
+    if (!dosDirectory || !programFolder || !programName)
         return std::nullopt;
 
     HostCommand command;
@@ -146,15 +293,14 @@ std::optional<HostCommand> DosBoxCommand(const fs::path& engine, const std::stri
         command.argv.push_back("-c");
         command.argv.push_back(std::move(line));
     };
-    for (const Drive& drive : GetDrives()) {
-        const std::string host = drive.host.string();
-        // A quote cannot be written inside the mount command's quotes.
-        if (drive.letter != kDosBoxDrive && host.find('"') == std::string::npos)
-            addCommand(std::string("mount ") + drive.letter + " \"" + host + "\"");
-    }
+    for (const std::string& mount : mounts.commands())
+        addCommand(mount);
     addCommand(dosDirectory->substr(0, 2));
     addCommand("cd " + dosDirectory->substr(2));
-    std::string line = *dosProgram;
+    std::string line = *programFolder;
+    if (line.back() != '\\')
+        line += '\\';
+    line += *programName;
     if (!arguments->empty())
         line += " " + *arguments; // DOS takes the bytes as they are
     addCommand(line);

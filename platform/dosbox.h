@@ -9,6 +9,11 @@
 // first six letters without blanks, "~" and a number counted in the order in
 // which the host lists the folder ("Program Files" is PROGRA~1 when it is
 // the first such name listed), then at most three letters of extension.
+// A folder that DOS cannot name so with certainty, or only with characters
+// that DOSBox's shell reads as its own syntax ("100%", "GA;ME", "A=B", a
+// real "LONGFO~1" beside the "Long Folder" that DOSBox would alias so), or
+// whose path is too long for DOS, is mounted as a drive of its own for the
+// start; a program file whose own name is such fails to start.
 //
 // DOSBox's settings are the root's dosbox/dosbox.conf, written on first use,
 // so nothing goes into the user's home.
@@ -23,14 +28,15 @@
 namespace win {
 
 // The 8.3 path under which DOS sees an existing file or directory, given by
-// its full Windows path, or nullopt when DOS cannot see it.
+// its full Windows path, or nullopt when DOS cannot see it on the stand-in's
+// drives or its name cannot be written safely.
 std::optional<std::string> DosPath(std::string_view fullWindowsPath);
 
 // What the host runs to start a DOS program (full Windows path) with the
 // argument text as written, in a working directory (full Windows path), on
-// the engine given; nullopt when DOS cannot see the program or directory, or
-// when the arguments hold a character the DOS shell would take as its own
-// (a redirection or a pipe).
+// the engine given; nullopt when DOS cannot reach the program or directory
+// (see above), or when the arguments hold a character the DOS shell would
+// take as its own (a redirection or a pipe).
 std::optional<HostCommand> DosBoxCommand(const std::filesystem::path& engine,
                                          const std::string& program, std::string_view argumentText,
                                          const std::string& workingDirectory);
