@@ -22,10 +22,16 @@ int ProgressPosition(std::size_t line, std::size_t lineCount) {
     return static_cast<int>(static_cast<double>(line) / static_cast<double>(lineCount - 1) * 100.0);
 }
 
+bool IsFile(const std::string& path) {
+    const auto attributes = win::GetFileAttributesA(path);
+    return attributes != win::INVALID_FILE_ATTRIBUTES &&
+           (attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 } // namespace
 
-std::string WalkScript(const LineList& script, const InstallDirectories& directories, LineList& un,
-                       InstallView& view) {
+WalkResult WalkScript(const LineList& script, const InstallDirectories& directories, LineList& un,
+                      InstallView& view) {
     bool copying = false;
     std::string sourcePrefix;
     std::string targetPrefix;
@@ -40,8 +46,11 @@ std::string WalkScript(const LineList& script, const InstallDirectories& directo
             view.SetStatus("Copying file: " + line);
             view.SetProgress(ProgressPosition(i, script.count()));
             view.RepaintWithinFrame();
-            win::CopyFileA(sourcePrefix + line, destination, false);
+            const std::string source = sourcePrefix + line;
+            const bool copied = win::CopyFileA(source, destination, false);
             un.add(destination);
+            if (!copied && IsFile(source))
+                return {targetPrefix, destination};
         }
         if (line.front() == ':') {
             targetPrefix = SectionTarget(std::string_view(line).substr(1), directories);
@@ -49,5 +58,5 @@ std::string WalkScript(const LineList& script, const InstallDirectories& directo
             copying = true;
         }
     }
-    return targetPrefix;
+    return {targetPrefix, {}};
 }

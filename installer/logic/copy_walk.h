@@ -21,12 +21,21 @@ struct InstallDirectories {
 // backslash; any other text is a literal prefix.
 std::string SectionTarget(std::string_view text, const InstallDirectories& directories);
 
+// Where the walk ended: the last header's target prefix (empty when there
+// was none), and the destination of the copy that failed, if one did.
+struct WalkResult {
+    std::string lastTargetPrefix;
+    std::string failedDestination; // empty when no copy failed
+};
+
 // Walks script lines 4 to the last. A header (':') switches copying on and
 // sets the prefixes; an empty line switches it off; a line met while copying
 // is a file line: the status and progress are shown and painted (within a
-// screen frame), the file is copied (overwriting; a failure is silent) and
-// its destination path is added to `un` all the same. A header met while copying is first a file
-// line, then a header. Returns the last header's target prefix (empty when
-// there was none).
-std::string WalkScript(const LineList& script, const InstallDirectories& directories, LineList& un,
-                       InstallView& view);
+// screen frame), the file is copied (overwriting) and its destination path
+// is added to `un`. A header met while copying is first a file line, then a
+// header. A line whose source file is missing (the entries of a settings
+// section) is logged and passed over; a copy of a file that is there which
+// fails (a full disk, a destination that cannot be written) ends the walk
+// at that line, logged too, since a partial copy may be left.
+WalkResult WalkScript(const LineList& script, const InstallDirectories& directories, LineList& un,
+                      InstallView& view);

@@ -13,6 +13,12 @@
 
 namespace {
 
+void AddProgramGroupLogLines(const std::string& windowsDirectory, const ProgramGroupFields& fields,
+                             LineList& un) {
+    for (std::string& line : ProgramGroupLogLines(windowsDirectory, fields))
+        un.add(std::move(line));
+}
+
 // Makes the program group, unless the main program file never showed up:
 // the shortcut paths and the group line go into the log either way, so the
 // log keeps the shape `remove` relies on.
@@ -23,8 +29,7 @@ void CreateProgramGroup(const LineList& script, const std::string& destination,
     view.RepaintNow(); // Program Manager may take a while to answer
     const ProgramGroupFields fields = MakeProgramGroupFields(script, destination);
     view.SetGroupFields(fields);
-    for (std::string& line : ProgramGroupLogLines(windowsDirectory, fields))
-        un.add(std::move(line));
+    AddProgramGroupLogLines(windowsDirectory, fields, un);
     if (!mainProgramPresent)
         return;
     if (!SendToProgramManager(ProgramGroupCommands(fields), timings.programManagerStart))
@@ -41,12 +46,21 @@ void RunInstall(const LineList& script, const std::string& source, const std::st
     ForceDirectories(destination);
     view.SetDoneVisible(false);
 
-    const std::string lastTargetPrefix = WalkScript(script, directories, un, view);
+    const WalkResult walk = WalkScript(script, directories, un, view);
     view.RepaintNow();
     // The copies are put on disk all at once, and before the uninstall log
     // names them, so that the log never lists a file a power loss took back.
     if (!win::FlushCopiedFiles())
         throw win::Failure("The copied files could not be written to disk");
+    if (!walk.failedDestination.empty()) {
+        // The run stops at the copy that failed, with a log that `remove`
+        // can act on: what was copied, then the lines the program group step
+        // adds (the group itself is not made), then the directory line.
+        AddProgramGroupLogLines(directories.windows, MakeProgramGroupFields(script, destination),
+                                un);
+        SaveUninstallLog(un, walk.lastTargetPrefix, destination);
+        throw win::Failure("Cannot create file " + walk.failedDestination);
+    }
 
     // The group's program item needs its file; it is normally the walk's own
     // copy, so the first look finds it.
@@ -60,7 +74,7 @@ void RunInstall(const LineList& script, const std::string& source, const std::st
 
     CreateProgramGroup(script, destination, directories.windows, mainProgramPresent, un, view,
                        timings);
-    SaveUninstallLog(un, lastTargetPrefix, destination);
+    SaveUninstallLog(un, walk.lastTargetPrefix, destination);
 
     un = BuildSettingsFile(script, destination, directories.windows);
     un.saveToFile(SettingsFilePath(directories.windows, script));

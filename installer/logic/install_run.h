@@ -23,6 +23,10 @@ struct InstallTimings {
 // log list; it ends holding the settings file's lines. The copies are
 // synced to disk once, after the walk. A failure of that sync, or a file
 // that cannot be written (the uninstall log, the settings file), raises a
-// win::Failure and leaves the later steps undone: Done stays hidden.
+// win::Failure and leaves the later steps undone: Done stays hidden. A copy
+// of a file that is there which fails (a full disk) stops the run after the
+// walk's sync with "Cannot create file <destination>", once the uninstall
+// log of what was copied so far has been saved, so `remove` can take it
+// away again.
 void RunInstall(const LineList& script, const std::string& source, const std::string& destination,
                 LineList& un, InstallView& view, const InstallTimings& timings = {});
