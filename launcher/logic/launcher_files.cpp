@@ -46,6 +46,20 @@ std::optional<std::size_t> FirstDamagedGroup(const LineList& rawdata) {
     return std::nullopt;
 }
 
+// The first line of the first group that a NUL byte cuts, if the bytes hold
+// one: reading stops at it, so the groups after it would be lost without a
+// word. A NUL in a separator line cuts no entry; the next group is the first
+// lost. `lineCount` is the number of lines read before the NUL.
+std::optional<std::size_t> FirstGroupCutByNul(std::string_view bytes, std::size_t lineCount) {
+    const std::size_t nul = bytes.find('\0');
+    if (nul == std::string_view::npos)
+        return std::nullopt;
+    const bool startsALine = nul == 0 || bytes[nul - 1] == '\r' || bytes[nul - 1] == '\n';
+    const std::size_t nulLine = startsALine ? lineCount : lineCount - 1;
+    constexpr std::size_t kSeparator = 3;
+    return nulLine % 4 == kSeparator ? nulLine + 1 : nulLine - nulLine % 4;
+}
+
 } // namespace
 
 std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, LineList& rawdata) {
@@ -55,11 +69,14 @@ std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, LineList& 
     if (!bytes)
         throw win::Failure("Cannot open file " + path);
     rawdata.setText(*bytes);
-    const auto damaged = FirstDamagedGroup(rawdata);
+    auto damaged = FirstDamagedGroup(rawdata);
+    if (const auto cut = FirstGroupCutByNul(*bytes, rawdata.count()))
+        damaged = std::min(damaged.value_or(*cut), *cut);
     if (!damaged)
         return std::nullopt;
+    const std::size_t keptLines = std::min(*damaged, rawdata.count());
     std::vector<std::string> kept(rawdata.lines().begin(),
-                                  rawdata.lines().begin() + static_cast<std::ptrdiff_t>(*damaged));
+                                  rawdata.lines().begin() + static_cast<std::ptrdiff_t>(keptLines));
     rawdata = LineList(std::move(kept));
     return CatalogueDamage{*damaged + 1, std::move(*bytes)};
 }

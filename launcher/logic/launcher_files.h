@@ -26,8 +26,8 @@ std::optional<std::string> KeyValue(const LineList& ini, std::string_view key);
 
 // Where a catalogue file stops making sense, found when it is loaded.
 struct CatalogueDamage {
-    // The line (counting from 1) of the first group that is cut short or
-    // has an empty name.
+    // The line (counting from 1) of the first group that is cut short, has
+    // an empty name or is cut by a NUL byte.
     std::size_t line;
     // The file's bytes as they were, kept for the copy made before the
     // first save overwrites them.
@@ -36,8 +36,9 @@ struct CatalogueDamage {
 
 // Reads the catalogue into `rawdata` when the file exists; leaves it as it
 // is otherwise. A last group that lacks only its separator loads as it is.
-// A group cut short before that, or one whose name is empty, ends the
-// catalogue: the lines from it on are left out and the damage is returned.
+// A group cut short before that, one whose name is empty, or one that a NUL
+// byte cuts (reading stops at a NUL) ends the catalogue: the lines from it
+// on are left out and the damage is returned.
 std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, LineList& rawdata);
 
 // What the settings give the launcher at start-up.

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kSettings = "C:\\WINDOWS\\tess.ini";
 const std::string kCatalogue = "C:\\WINDOWS\\games.ini";
 
@@ -123,7 +125,7 @@ TEST_F(CatalogueFile, EmptyIsWrittenAsNoBytesAndAMissingFileLeavesTheListAlone) 
 
 struct DamageCase {
     const char* label;
-    const char* bytes;
+    std::string bytes;
     std::size_t entriesLoaded;
     std::size_t damagedLine; // 0: not damaged
 };
@@ -156,7 +158,21 @@ INSTANTIATE_TEST_SUITE_P(
             "EmptyNameInTheMiddle",
             "A\r\nA.EXE\r\nNONE\r\n \r\n\r\nX.EXE\r\nNONE\r\n \r\nC\r\nC.EXE\r\nNONE\r\n \r\n", 1,
             5},
-        DamageCase{"EmptyFirstName", "\r\nX.EXE\r\nNONE\r\n \r\n", 0, 1}),
+        DamageCase{"EmptyFirstName", "\r\nX.EXE\r\nNONE\r\n \r\n", 0, 1},
+        // Reading stops at a NUL byte: the group it cuts and all after it
+        // are damage, not a shorter catalogue.
+        DamageCase{
+            "NulInTheSecondName",
+            "A\r\nA.EXE\r\nNONE\r\n \r\nB\0X\r\nB.EXE\r\nNONE\r\n \r\nC\r\nC.EXE\r\nNONE\r\n \r\n"s,
+            1, 5},
+        DamageCase{"NulInTheFirstRun", "A\r\nA.\0EXE\r\nNONE\r\n \r\nB\r\nB.EXE\r\nNONE\r\n \r\n"s,
+                   0, 1},
+        DamageCase{"NulInASeparator", "A\r\nA.EXE\r\nNONE\r\n \0\r\nB\r\nB.EXE\r\nNONE\r\n \r\n"s,
+                   1, 5},
+        DamageCase{"NulStartingAGroup", "A\r\nA.EXE\r\nNONE\r\n \r\n\0B\r\nB.EXE\r\nNONE\r\n \r\n"s,
+                   1, 5},
+        DamageCase{"NulAfterTheLastGroup", "A\r\nA.EXE\r\nNONE\r\n \r\n\0\0\0"s, 1, 5},
+        DamageCase{"NulInTheLastLineWithoutBreak", "A\r\nA.EXE\r\nNO\0NE"s, 0, 1}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CatalogueMessages, NameTheFileAndTheLine) {
