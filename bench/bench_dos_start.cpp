@@ -39,7 +39,7 @@ bool Prepare(benchmark::State& state) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     const fs::path hello = fs::path(VANTOREL_HELLO_DIR) / "HELLO.COM";
-    if (!fs::exists(hello) || !win::FindRunner(win::ProgramKind::Dos)) {
+    if (!fs::exists(hello) || !win::FindRunner(win::kDosRunner)) {
         state.SkipWithError("DOSBox or HELLO.COM is missing");
         return false;
     }
@@ -79,7 +79,7 @@ void BM_DosBoxAlone(benchmark::State& state) {
         return;
     const fs::path folder = win::RootDirectory() / "drive_c/GAMES/HELLO";
     const fs::path written = folder / "MARK.TXT";
-    const std::string engine = win::FindRunner(win::ProgramKind::Dos)->string();
+    const std::string engine = win::FindRunner(win::kDosRunner)->string();
     const std::string settings = (win::RootDirectory() / "dosbox/dosbox.conf").string();
     const std::string mount = "mount C \"" + folder.string() + "\"";
     const char* argv[] = {engine.c_str(),

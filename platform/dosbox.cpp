@@ -171,11 +171,9 @@ std::optional<DosDrivePlace> FindDosDrivePlace(std::string_view fullWindowsPath)
     const auto full = GetFullPathNameA(fullWindowsPath);
     if (!full || full->size() < 3)
         return std::nullopt;
-    const char letter = Upper(full->substr(0, 1))[0];
-    const auto drives = GetDrives();
-    const auto drive = std::ranges::find(drives, letter, &Drive::letter);
+    const auto drive = FindDrive(full->front());
     const auto host = ToHostPath(*full);
-    if (letter == kDosBoxDrive || drive == drives.end() || !host)
+    if (!drive || drive->letter == kDosBoxDrive || !host)
         return std::nullopt;
     // One spelling per folder, so a folder is mounted once.
     return DosDrivePlace{*drive, host->has_filename() ? *host : host->parent_path()};
@@ -223,8 +221,8 @@ std::optional<std::string> MountCommand(char letter, const fs::path& host) {
 // downwards among the letters the stand-in leaves free.
 class DosMounts {
   public:
-    DosMounts() : drives_(GetDrives()) {
-        for (const Drive& drive : drives_)
+    DosMounts() {
+        for (const Drive& drive : GetDrives())
             if (drive.letter != kDosBoxDrive)
                 if (auto command = MountCommand(drive.letter, drive.host))
                     commands_.push_back(std::move(*command));
@@ -246,7 +244,7 @@ class DosMounts {
         if (mounted != own_.end())
             return std::string{mounted->letter, ':', '\\'};
         char letter = nextLetter_;
-        while (letter >= 'A' && std::ranges::find(drives_, letter, &Drive::letter) != drives_.end())
+        while (letter >= 'A' && FindDrive(letter))
             --letter;
         auto command = letter >= 'A' ? MountCommand(letter, place->host) : std::nullopt;
         if (!command)
@@ -258,7 +256,6 @@ class DosMounts {
     }
 
   private:
-    std::vector<Drive> drives_;
     std::vector<Drive> own_;
     std::vector<std::string> commands_;
     char nextLetter_ = 'Y';

@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/host_paths_internal.h"
+#include "platform/time_stamps.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -158,9 +159,8 @@ struct DrivesCache {
     ino_t inode = 0;
     struct timespec modified {};
     off_t size = -1;
-    // A file changed again within its time stamp's granularity (as coarse
-    // as two seconds on some file systems) keeps the same stamp, so a stamp
-    // that recent does not prove the file unchanged: it is read again.
+    // Whether the stamp proves the file unchanged (time_stamps.h); a file
+    // whose stamp was too recent when it was read is read again.
     bool settled = false;
     ParsedDrives parsed;
     // While the kernel reports the file and its path unchanged, it is not
@@ -171,7 +171,9 @@ struct DrivesCache {
 bool Settled(const struct stat& info) {
     struct timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec - info.st_mtim.tv_sec > 2;
+    const auto age = std::chrono::seconds(now.tv_sec - info.st_mtim.tv_sec) +
+                     std::chrono::nanoseconds(now.tv_nsec - info.st_mtim.tv_nsec);
+    return IsSettledStamp(age);
 }
 
 // The drives of the cache, those reached through a link followed again.
@@ -218,7 +220,8 @@ const std::vector<Drive>& CachedDrives() {
     return cache.parsed.drives;
 }
 
-const Drive* FindDrive(char letter) {
+// The drive in the cache; the pointer holds until the cache is next read.
+const Drive* FindCachedDrive(char letter) {
     const auto& drives = CachedDrives();
     const auto found = std::ranges::find(drives, UpperLetter(letter), &Drive::letter);
     return found == drives.end() ? nullptr : &*found;
@@ -380,6 +383,11 @@ std::vector<Drive> GetDrives() {
     return CachedDrives();
 }
 
+std::optional<Drive> FindDrive(char letter) {
+    const Drive* drive = FindCachedDrive(letter);
+    return drive ? std::optional<Drive>(*drive) : std::nullopt;
+}
+
 std::optional<fs::path> ToHostPath(std::string_view windowsPath) {
     auto resolution = detail::ResolveHostPath(windowsPath);
     if (!resolution)
@@ -477,7 +485,7 @@ std::optional<Resolution> ResolveBelowDrive(std::string_view windowsPath, bool h
                                             LastName last) {
     const OneLookAtReports look;
     auto full = ResolveFullPath(windowsPath);
-    const Drive* drive = full ? FindDrive(full->drive) : nullptr;
+    const Drive* drive = full ? FindCachedDrive(full->drive) : nullptr;
     if (!drive || (holdingFolder && full->components.empty()))
         return std::nullopt;
     if (holdingFolder)

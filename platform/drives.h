@@ -32,6 +32,9 @@ struct Drive {
 // The drives of the `drives` file, ordered by letter.
 std::vector<Drive> GetDrives();
 
+// The drive of a letter, given in either case; nullopt when it is not mapped.
+std::optional<Drive> FindDrive(char letter);
+
 // The host path that a Windows path names: X:\a\b, X:a (from drive X's
 // current directory), \a\b (from the current drive's root), a\b (from the
 // current directory); '/' also separates; "." and ".." are resolved on the

@@ -120,8 +120,12 @@ StartError FindHostCommand(std::string_view commandLine, const std::string& work
     if (!program || !fs::is_regular_file(*program, error))
         return StartError::FileNotFound;
 
-    const ProgramKind kind = GetProgramKind(*program);
-    if (kind == ProgramKind::Batch) {
+    switch (GetProgramKind(*program)) {
+    case ProgramKind::Host:
+        command.program = program->string();
+        command.argv = {command.program};
+        break;
+    case ProgramKind::Batch: {
         const auto windows = GetWindowsDirectoryA(4096);
         const auto interpreter = windows ? ToHostPath(*windows + "\\COMMAND.COM") : std::nullopt;
         if (!interpreter || !fs::is_regular_file(*interpreter, error))
@@ -133,25 +137,29 @@ StartError FindHostCommand(std::string_view commandLine, const std::string& work
             return StartError::FileNotFound;
         command.program = interpreter->string();
         command.argv = {command.program, "/C", AnsiToUtf8(*batch)};
-    } else if (kind == ProgramKind::Host) {
-        command.program = program->string();
-        command.argv = {command.program};
-    } else if (kind == ProgramKind::Dos || kind == ProgramKind::Windows) {
+        break;
+    }
+    case ProgramKind::Dos: {
         // As on Windows, a program whose subsystem is missing fails to start.
-        const auto engine = FindRunner(kind);
+        const auto engine = FindRunner(kDosRunner);
         const auto full = GetFullPathNameA(parsed->program);
-        if (!engine || !full)
-            return StartError::BadFormat;
-        if (kind == ProgramKind::Windows) {
-            command = WineCommand(*engine, *full, parsed->arguments);
-            return StartError::None;
-        }
-        auto dos = DosBoxCommand(*engine, *full, parsed->argumentText, workingDirectory);
+        auto dos = engine && full
+                       ? DosBoxCommand(*engine, *full, parsed->argumentText, workingDirectory)
+                       : std::nullopt;
         if (!dos)
             return StartError::BadFormat;
         command = std::move(*dos);
         return StartError::None;
-    } else {
+    }
+    case ProgramKind::Windows: {
+        const auto engine = FindRunner(kWindowsRunner);
+        const auto full = GetFullPathNameA(parsed->program);
+        if (!engine || !full)
+            return StartError::BadFormat;
+        command = WineCommand(*engine, *full, parsed->arguments);
+        return StartError::None;
+    }
+    case ProgramKind::Unknown:
         return StartError::BadFormat;
     }
     for (const std::string& argument : parsed->arguments)

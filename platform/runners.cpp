@@ -15,17 +15,6 @@ namespace {
 
 constexpr const char* kRunnersFile = "runners";
 
-const char* KindName(ProgramKind kind) {
-    switch (kind) {
-    case ProgramKind::Dos:
-        return "DOS";
-    case ProgramKind::Windows:
-        return "WINDOWS";
-    default:
-        return nullptr;
-    }
-}
-
 // The engine named for a kind; a later line wins, as in the drives file.
 std::string EngineName(const fs::path& root, std::string_view kind) {
     std::ifstream in(root / kRunnersFile, std::ios::binary);
@@ -61,13 +50,10 @@ std::optional<fs::path> SearchPath(const std::string& name) {
 
 } // namespace
 
-std::optional<fs::path> FindRunner(ProgramKind kind) {
-    const char* name = KindName(kind);
-    if (!name)
-        return std::nullopt;
+std::optional<fs::path> FindRunner(std::string_view kind) {
     const fs::path root = RootDirectory();
     WriteDefaultFile(root / kRunnersFile, "DOS=dosbox\r\nWINDOWS=wine\r\n");
-    const std::string engine = EngineName(root, name);
+    const std::string engine = EngineName(root, kind);
     if (engine.empty())
         return std::nullopt;
     if (engine.find('/') == std::string::npos)

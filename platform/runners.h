@@ -11,11 +11,10 @@
 // taken from the root when relative. A kind without a line, or whose engine
 // is not there, has no engine, and its programs fail to start.
 
-#include "platform/program_kind.h"
-
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace win {
@@ -28,7 +27,13 @@ struct HostCommand {
     std::vector<std::string> environment; // "NAME=value" each
 };
 
-// The host path of the engine that runs programs of this kind, or nullopt.
-std::optional<std::filesystem::path> FindRunner(ProgramKind kind);
+// The runners file's names of the kinds that run in an engine; which kind
+// of program file runs where is chosen in processes.cpp.
+constexpr std::string_view kDosRunner = "DOS";
+constexpr std::string_view kWindowsRunner = "WINDOWS";
+
+// The host path of the engine that the runners file names for a kind (its
+// name there, in any case), or nullopt.
+std::optional<std::filesystem::path> FindRunner(std::string_view kind);
 
 } // namespace win

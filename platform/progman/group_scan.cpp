@@ -2,6 +2,7 @@
 
 #include "common/text_order.h"
 #include "platform/ansi.h"
+#include "platform/time_stamps.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,13 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace progman {
-namespace {
-
-// Longer than any file system's step of change times: a folder that has
-// not changed for this long before its items were read is known to be as read.
-constexpr auto kSettled = std::chrono::seconds(2);
-
-} // namespace
 
 GroupScan::GroupScan(fs::path programsFolder) : programsFolder_(std::move(programsFolder)) {}
 
@@ -38,7 +32,9 @@ bool GroupScan::Scan() {
         const auto found = previous.find(name);
         if (found != previous.end() && !timeError) {
             const Times& seen = times_.at(name);
-            if (seen.changed == changedAt && changedAt + kSettled < seen.listed) {
+            // A folder whose stamp was settled when its items were read is
+            // known to be as read.
+            if (seen.changed == changedAt && win::IsSettledStamp(seen.listed - changedAt)) {
                 times.emplace(name, seen);
                 groups.push_back(std::move(groups_[found->second]));
                 previous.erase(found); // taken: a second folder of that name is read

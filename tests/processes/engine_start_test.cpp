@@ -40,19 +40,19 @@ class EngineTest : public RootTest {
 
 TEST_F(RootTest, RunnersFileIsWrittenWithTheDefaultsOnFirstUse) {
     ASSERT_FALSE(fs::exists(root.path() / "runners"));
-    win::FindRunner(win::ProgramKind::Dos);
+    win::FindRunner(win::kDosRunner);
     EXPECT_EQ(TempRoot::readFile(root.path() / "runners"), "DOS=dosbox\r\nWINDOWS=wine\r\n");
     // A user's own file is left as it is.
     TempRoot::writeFile(root.path() / "runners", "dos=/opt/other/dosbox-x\r\n");
-    EXPECT_EQ(win::FindRunner(win::ProgramKind::Windows), std::nullopt);
+    EXPECT_EQ(win::FindRunner(win::kWindowsRunner), std::nullopt);
     EXPECT_EQ(TempRoot::readFile(root.path() / "runners"), "dos=/opt/other/dosbox-x\r\n");
 }
 
 TEST_F(EngineTest, RelativeEnginePathIsTakenFromTheRoot) {
     WriteProgram(engineFolder() / "engine", "#!/bin/sh\n");
     TempRoot::writeFile(root.path() / "runners", "DOS=engines/engine\r\n");
-    EXPECT_EQ(win::FindRunner(win::ProgramKind::Dos), root.path() / "engines/engine");
-    EXPECT_EQ(win::FindRunner(win::ProgramKind::Host), std::nullopt);
+    EXPECT_EQ(win::FindRunner(win::kDosRunner), root.path() / "engines/engine");
+    EXPECT_EQ(win::FindRunner("HOST"), std::nullopt);
 }
 
 struct MissingEngineCase {

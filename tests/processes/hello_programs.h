@@ -23,7 +23,7 @@ inline std::filesystem::path HelloProgram(const char* name) {
 inline std::string DosEngineMissing() {
     if (!std::filesystem::exists(HelloProgram("HELLO.COM")))
         return "HELLO.COM was not built (nasm is missing)";
-    if (!win::FindRunner(win::ProgramKind::Dos))
+    if (!win::FindRunner(win::kDosRunner))
         return "DOSBox is not installed";
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -34,7 +34,7 @@ inline std::string DosEngineMissing() {
 inline std::string WindowsEngineMissing() {
     if (!std::filesystem::exists(HelloProgram("HELLOWIN.EXE")))
         return "HELLOWIN.EXE was not built (nasm is missing)";
-    if (!win::FindRunner(win::ProgramKind::Windows))
+    if (!win::FindRunner(win::kWindowsRunner))
         return "Wine is not installed";
     return {};
 }
