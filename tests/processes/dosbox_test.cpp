@@ -29,13 +29,17 @@ void PrintTo(const DosCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class DosBoxTest : public RootTest, public ::testing::WithParamInterface<DosCase> {
+// A test that runs HELLO.COM in the real DOSBox, skipped where it cannot.
+template <typename Case>
+class RealDosTest : public RootTest, public ::testing::WithParamInterface<Case> {
   protected:
     void SetUp() override {
         if (const std::string missing = DosEngineMissing(); !missing.empty())
             GTEST_SKIP() << missing;
     }
 };
+
+using DosBoxTest = RealDosTest<DosCase>;
 
 TEST_P(DosBoxTest, FileLandsWhereItsDosPathSays) {
     const DosCase& c = GetParam();
@@ -88,13 +92,7 @@ void PrintTo(const FolderNameCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class DosFolderNameTest : public RootTest, public ::testing::WithParamInterface<FolderNameCase> {
-  protected:
-    void SetUp() override {
-        if (const std::string missing = DosEngineMissing(); !missing.empty())
-            GTEST_SKIP() << missing;
-    }
-};
+using DosFolderNameTest = RealDosTest<FolderNameCase>;
 
 TEST_P(DosFolderNameTest, RunsTheProgramMeantOrFails) {
     const FolderNameCase& c = GetParam();
