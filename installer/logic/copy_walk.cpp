@@ -22,10 +22,20 @@ int ProgressPosition(std::size_t line, std::size_t lineCount) {
     return static_cast<int>(static_cast<double>(line) / static_cast<double>(lineCount - 1) * 100.0);
 }
 
-bool IsFile(const std::string& path) {
+bool IsThere(const std::string& path, bool asFolder) {
     const auto attributes = win::GetFileAttributesA(path);
     return attributes != win::INVALID_FILE_ATTRIBUTES &&
-           (attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0;
+           ((attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0) == asFolder;
+}
+
+// Whether a failed copy failed in the writing: its source file and its
+// destination folder are there. A missing source (the entries of a settings
+// section) or a literal target folder that does not exist is passed over.
+bool FailedInTheWriting(const std::string& source, const std::string& destination) {
+    const std::size_t lastBackslash = destination.rfind('\\');
+    const std::string folder =
+        lastBackslash == std::string::npos ? "." : destination.substr(0, lastBackslash + 1);
+    return IsThere(source, false) && IsThere(folder, true);
 }
 
 } // namespace
@@ -49,7 +59,7 @@ WalkResult WalkScript(const LineList& script, const InstallDirectories& director
             const std::string source = sourcePrefix + line;
             const bool copied = win::CopyFileA(source, destination, false);
             un.add(destination);
-            if (!copied && IsFile(source))
+            if (!copied && FailedInTheWriting(source, destination))
                 return {targetPrefix, destination};
         }
         if (line.front() == ':') {

@@ -34,8 +34,8 @@ struct WalkResult {
 // screen frame), the file is copied (overwriting) and its destination path
 // is added to `un`. A header met while copying is first a file line, then a
 // header. A line whose source file is missing (the entries of a settings
-// section) is logged and passed over; a copy of a file that is there which
-// fails (a full disk, a destination that cannot be written) ends the walk
-// at that line, logged too, since a partial copy may be left.
+// section) or whose destination folder does not exist is logged and passed
+// over; a copy between these that fails (a full disk, a destination that
+// cannot be written) ends the walk at that line, logged too.
 WalkResult WalkScript(const LineList& script, const InstallDirectories& directories, LineList& un,
                       InstallView& view);
