@@ -508,13 +508,17 @@ TEST_F(ProgmanWindowTest, SettingsThatCannotBeSavedAreReportedOnExit) {
     // A folder where the file should be: no file can replace it, root or not.
     TempRoot::writeFile(Settings() / "in the way", "x");
     const std::vector<fs::path> before(fs::directory_iterator(root.path()), {});
+    // Answered whenever it shows: at the close, or at a save after the
+    // window was placed if that came first on a slow machine.
+    QString message;
+    WhenModalShows(
+        [&](QWidget* box) {
+            message = MessageBoxText(box);
+            AcceptMessageBox(box);
+        },
+        60000);
     auto window = OpenWindow();
     window->move(20, 30);
-    QString message;
-    WhenModalShows([&](QWidget* box) {
-        message = MessageBoxText(box);
-        AcceptMessageBox(box);
-    });
     window->close();
     EXPECT_EQ(message, "Cannot save the settings of Program Manager (the places of its windows "
                        "and Minimize on Use) in progman.ini.");
