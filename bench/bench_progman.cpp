@@ -198,10 +198,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // Every repetition, or only their medians when only aggregates are
+        // reported.
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                wall_[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
-                cpu_[run.benchmark_name()].push_back(run.GetAdjustedCPUTime());
+            if (!run.error_occurred &&
+                (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")) {
+                wall_[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+                cpu_[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
             }
     }
     void Finalize() override {
