@@ -503,5 +503,33 @@ std::optional<Resolution> ResolveHoldingFolder(std::string_view windowsPath) {
     return ResolveBelowDrive(windowsPath, true, LastName::LookUp);
 }
 
+std::optional<NamesBelowDrive> ResolveNamesBelowDrive(std::string_view windowsPath) {
+    const OneLookAtReports look;
+    auto full = ResolveFullPath(windowsPath);
+    const Drive* drive = full ? FindDrive(full->drive) : nullptr;
+    if (!drive)
+        return std::nullopt;
+    const Resolution resolution =
+        ResolveNames(drive->host.native(), full->components, LastName::LookUp);
+    NamesBelowDrive names;
+    names.driveFolder = drive->host.native();
+    names.foldersFound = resolution.folderExists || full->components.empty();
+    names.lastMissing = resolution.lastMissing;
+    names.windowsNames = std::move(full->components);
+    // The resolution joins the host's names below the drive's folder with
+    // '/', which no host name holds.
+    const std::string_view below =
+        std::string_view(resolution.host).substr(names.driveFolder.size());
+    for (std::size_t start = 0; start < below.size();) {
+        const std::size_t stop = std::min(below.find('/', start), below.size());
+        if (stop > start)
+            names.hostNames.emplace_back(below.substr(start, stop - start));
+        start = stop + 1;
+    }
+    if (names.hostNames.size() != names.windowsNames.size())
+        return std::nullopt;
+    return names;
+}
+
 } // namespace detail
 } // namespace win

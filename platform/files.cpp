@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/drives.h"
+#include "platform/folder_handles_internal.h"
 #include "platform/host_files_internal.h"
 #include "platform/host_paths_internal.h"
 #include "platform/unique_fd.h"
@@ -36,11 +37,12 @@ bool IsDirectory(const fs::path& host) {
     return info && S_ISDIR(info->st_mode);
 }
 
-// Whether Windows would let a program replace or delete the existing file:
-// not a folder, not read-only and not the image of a running program.
-bool MayReplace(const std::string& host, const struct stat& info) {
+// Whether Windows would let a program replace or delete the existing file
+// name in folder (AT_FDCWD: a path): not a folder, not read-only and not the
+// image of a running program.
+bool MayReplace(int folder, const std::string& name, const struct stat& info) {
     return !S_ISDIR(info.st_mode) && !IsReadOnly(info) &&
-           !detail::IsProgramOfRunningProcess(host, info);
+           !detail::IsProgramOfRunningProcess(folder, name, info);
 }
 
 // The status of what a resolution found, links followed: taken from the
@@ -66,7 +68,7 @@ std::optional<WriteTarget> WritableTarget(std::string_view path) {
         return std::nullopt;
     auto existing = FollowedStatus(*resolution);
     WriteTarget target{std::move(resolution->host), existing};
-    if (target.existing && !MayReplace(target.host, *target.existing))
+    if (target.existing && !MayReplace(AT_FDCWD, target.host, *target.existing))
         return std::nullopt;
     return target;
 }
@@ -153,33 +155,24 @@ bool CreateDirectoryA(std::string_view path) {
 }
 
 bool DeleteFileA(std::string_view path) {
-    const auto resolution = detail::ResolveHostPath(path);
-    if (!resolution || resolution->lastMissing)
+    const auto held = detail::HoldName(path);
+    if (!held || held->name.empty() || !held->status || S_ISDIR(held->status->st_mode))
         return false;
-    const std::string& host = resolution->host;
-    struct stat link {};
-    if (resolution->status)
-        link = *resolution->status;
-    else if (lstat(host.c_str(), &link) != 0)
-        return false;
-    if (S_ISDIR(link.st_mode))
-        return false;
+    const int folder = held->folder.get();
     // A symbolic link is removed itself; the file it points to stays.
-    if (!S_ISLNK(link.st_mode) && !MayReplace(host, link))
+    if (!S_ISLNK(held->status->st_mode) && !MayReplace(folder, held->name, *held->status))
         return false;
-    return unlink(host.c_str()) == 0;
+    return unlinkat(folder, held->name.c_str(), 0) == 0;
 }
 
 bool RemoveDirectoryA(std::string_view path) {
-    const auto host = ToHostPath(path);
-    if (!host)
+    const auto held = detail::HoldName(path);
+    if (!held || held->name.empty() || !held->status || !S_ISDIR(held->status->st_mode))
         return false;
-    // A drive's root is never removed.
-    const auto windowsPath = ToWindowsPath(*host);
-    if (!windowsPath || windowsPath->back() == '\\')
+    // A drive's folder is never removed, by whichever path it is named.
+    if (detail::DriveFolders().contains(detail::IdOf(*held->status)))
         return false;
-    struct stat link {};
-    return lstat(host->c_str(), &link) == 0 && S_ISDIR(link.st_mode) && rmdir(host->c_str()) == 0;
+    return unlinkat(held->folder.get(), held->name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 DWORD GetFileAttributesA(std::string_view path) {
@@ -199,13 +192,17 @@ DWORD GetFileAttributesA(std::string_view path) {
 }
 
 bool SetFileAttributesA(std::string_view path, DWORD attributes) {
-    const auto host = ToHostPath(path);
-    const auto info = host ? StatusOf(*host) : std::nullopt;
-    if (!info)
+    const auto held = detail::HoldName(path);
+    if (!held || !held->status || S_ISLNK(held->status->st_mode))
         return false;
-    mode_t mode = info->st_mode & 07777;
+    mode_t mode = held->status->st_mode & 07777;
     mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
-    return chmod(host->c_str(), mode) == 0;
+    if (held->name.empty()) {
+        // A drive's own folder: the held folder itself.
+        const std::string self = "/proc/self/fd/" + std::to_string(held->folder.get());
+        return chmod(self.c_str(), mode) == 0;
+    }
+    return fchmodat(held->folder.get(), held->name.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool FileExists(std::string_view path) {

@@ -31,8 +31,9 @@ constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 // Copies bytes and permissions. With failIfExists an existing target makes it
 // fail. The copy is complete when it returns, and atomic: the target is the
-// old file or the whole new one, never a part, and a crash leaves no
-// temporary file. It is on disk at the latest after the next
+// old file or the whole new one, never a part, and a temporary file that a
+// crash leaves is removed by the next write into that folder (see
+// WriteWholeFile). It is on disk at the latest after the next
 // FlushCopiedFiles, which pays for the syncing of many copies at once.
 bool CopyFileA(std::string_view existingFile, std::string_view newFile, bool failIfExists);
 // Puts every copy that CopyFileA has made since the last call on disk: each
@@ -40,15 +41,22 @@ bool CopyFileA(std::string_view existingFile, std::string_view newFile, bool fai
 // something could not be written.
 bool FlushCopiedFiles();
 bool CreateDirectoryA(std::string_view path);
+
+// DeleteFileA, RemoveDirectoryA and SetFileAttributesA reach their file one
+// folder at a time from the drive's folder, each opened relative to the one
+// before without following a symbolic link, and act on the name inside the
+// last of them. A folder on the way that is a link (or that another process
+// swaps for one while they run) leaves them failing, never acting on what
+// the link points to. A link at the end is deleted itself.
 bool DeleteFileA(std::string_view path);
-// Removes an empty directory only.
+// Removes an empty directory only; never a drive's folder, by whatever path.
 bool RemoveDirectoryA(std::string_view path);
 
 // Directory, read-only and hidden (a host name starting with '.'), or
 // INVALID_FILE_ATTRIBUTES when nothing is there.
 DWORD GetFileAttributesA(std::string_view path);
 // Only FILE_ATTRIBUTE_READONLY has an effect: it clears or sets the
-// owner-write bit.
+// owner-write bit. Fails on a symbolic link, whose bits the host ignores.
 bool SetFileAttributesA(std::string_view path, DWORD attributes);
 
 // True when FindFirstFileA finds an entry of that name that is not a
@@ -68,8 +76,10 @@ std::optional<std::string> ReadWholeFile(std::string_view path);
 // Replaces a file with the given bytes atomically and durably: an unnamed
 // temporary file beside it is written and flushed to disk, then given the
 // target's name, and the folder is flushed, so that a crash or a full disk
-// leaves the old file whole and no temporary file behind, and a file that
-// was written survives a power loss. Fails on a read-only or
+// leaves the old file whole, and a file that was written survives a power
+// loss. A hidden temporary name that a process killed at the wrong moment
+// left behind is removed by the next write of a process of ours into that
+// folder, once the killed one has ended. Fails on a read-only or
 // in-use target, a missing folder or a bad name. An existing file keeps its
 // permissions.
 bool WriteWholeFile(std::string_view path, std::string_view bytes);

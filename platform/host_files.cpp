@@ -3,12 +3,17 @@
 #include "platform/running_programs.h"
 #include "platform/unique_fd.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -17,14 +22,16 @@
 
 namespace win::detail {
 
-bool IsProgramOfRunningProcess(const std::string& file, const struct stat& target) {
+bool IsProgramOfRunningProcess(int folder, const std::string& name, const struct stat& target) {
     // The kernel runs no file without an execute bit, so only those can be in use.
     if (!S_ISREG(target.st_mode) || (target.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
         return false;
     // The kernel itself refuses to open a running program's image for
     // writing ("text file busy"): one question, whatever the number of
-    // processes. Opening changes nothing in the file.
-    const UniqueFd probe(open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // processes. Opening changes nothing in the file. A link is not
+    // followed: the process table answers for a file reached through one.
+    const UniqueFd probe(
+        openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     if (probe)
         return false;
     if (errno == ETXTBSY)
@@ -49,11 +56,78 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 namespace {
 
+constexpr std::string_view kHiddenPrefix = ".vantorel-";
+
 // A hidden name in folder that nothing else uses yet, for a file that is
 // renamed over its target at once. Folder listings never show it.
 std::string HiddenTemporaryName() {
     static std::mt19937_64 random{std::random_device{}()};
-    return ".vantorel-" + std::to_string(getpid()) + '-' + std::to_string(random());
+    return std::string(kHiddenPrefix) + std::to_string(getpid()) + '-' + std::to_string(random());
+}
+
+// The process that made a hidden temporary name (".vantorel-PID-N"), or
+// nullopt when the name is not one of ours.
+std::optional<pid_t> MakerOfHiddenName(std::string_view name) {
+    if (!name.starts_with(kHiddenPrefix))
+        return std::nullopt;
+    name.remove_prefix(kHiddenPrefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == name.size() - 1)
+        return std::nullopt;
+    const std::string_view number = name.substr(dash + 1);
+    if (!std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+    if (error != std::errc() || end != name.data() + dash || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
+bool IsRunning(pid_t pid) {
+    return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+// A process killed between giving its temporary file a hidden name and
+// renaming it over the target leaves that name behind. The first write of
+// this process into a folder removes such names whose process no longer
+// runs: only regular files whose name has exactly our pattern, each
+// removed relative to the folder that was read.
+class Debris {
+  public:
+    void sweepOnce(const std::string& folder) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!swept_.insert(folder).second)
+                return;
+        }
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
+        if (!dir) {
+            if (fd >= 0)
+                close(fd);
+            return;
+        }
+        const pid_t self = getpid();
+        while (const dirent* entry = readdir(dir)) {
+            const auto maker = MakerOfHiddenName(entry->d_name);
+            struct stat info {};
+            if (maker && *maker != self && !IsRunning(*maker) &&
+                fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode))
+                unlinkat(dirfd(dir), entry->d_name, 0);
+        }
+        closedir(dir);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::unordered_set<std::string> swept_;
+};
+
+Debris& LeftBehind() {
+    static Debris debris;
+    return debris;
 }
 
 // The file systems that deferred writes went to, each with an open folder
@@ -119,6 +193,7 @@ std::atomic<bool> linkByDescriptor{true};
 class TemporaryFile {
   public:
     TemporaryFile(const std::string& folder, mode_t mode) : folder_(folder) {
+        LeftBehind().sweepOnce(folder);
         fd_.reset(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (fd_)
             return;

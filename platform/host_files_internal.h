@@ -10,9 +10,10 @@
 
 namespace win::detail {
 
-// True when the file, whose status (links followed) is info, is the program
-// image of a running process.
-bool IsProgramOfRunningProcess(const std::string& file, const struct stat& info);
+// True when the file, whose status is info, is the program image of a
+// running process. The file is name in the open folder folder (AT_FDCWD:
+// name is a path).
+bool IsProgramOfRunningProcess(int folder, const std::string& name, const struct stat& info);
 
 // When a replaced file is on disk.
 enum class Durability {
@@ -24,9 +25,12 @@ enum class Durability {
 
 // Writes a new file through writeContent into an unnamed temporary file in
 // target's folder, gives it the permissions mode and then its name, over
-// target if that exists. A crash before that leaves no file behind; on any
-// failure target is left as it was. Where the file system has no unnamed
-// files, the temporary file has a hidden name until it is renamed.
+// target if that exists. On any failure target is left as it was. An
+// existing target is replaced through a hidden name (".vantorel-PID-N")
+// that is renamed over it at once; where the file system has no unnamed
+// files, the temporary file has that name from the start. A crash that
+// leaves such a name behind is cleared up by the next write of any of our
+// processes into that folder, once the process that made it has ended.
 bool ReplaceFile(const std::string& target, mode_t mode, Durability durability,
                  const std::function<bool(int fd)>& writeContent);
 

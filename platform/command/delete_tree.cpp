@@ -1,76 +1,98 @@
 #include "platform/command/delete_tree.h"
 
 #include "platform/drives.h"
+#include "platform/folder_handles_internal.h"
 #include "platform/running_programs.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <filesystem>
+#include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace command {
 namespace {
 
-// True when path is folder itself or lies somewhere below it.
-bool IsSameOrBelow(const fs::path& path, const fs::path& folder) {
-    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
-           folder.end();
-}
+using win::detail::IdOf;
 
-// True when deleting the tree at host would take a drive's whole folder with
-// it, however the path reaches there: through another drive, through a
-// linked folder on the way, or as "/" itself. The last name is kept as it is,
-// since a link named directly is removed as a link.
-bool HoldsADrive(const fs::path& host) {
-    std::error_code error;
-    const fs::path folder = fs::weakly_canonical(host.parent_path(), error);
-    const fs::path target =
-        ((error ? host.parent_path() : folder) / host.filename()).lexically_normal();
-    if (!target.has_relative_path())
-        return true;
-    const auto drives = win::GetDrives();
-    return std::ranges::any_of(
-        drives, [&](const win::Drive& drive) { return IsSameOrBelow(drive.host, target); });
-}
+// What a deletion must leave: the program files of running processes (in
+// use, as on Windows) and the drives' folders, which it never enters.
+struct Kept {
+    win::RunningPrograms running;
+    std::set<win::FileId> driveFolders;
+};
 
-// Deletes what lies at host and below it, read-only files included, and
-// leaves the program file of a running process with the folders that hold
-// it, as Windows does: a file in use cannot be deleted. A symbolic link is
-// removed as a link and never followed. False when anything stayed.
-bool DeleteWhatMayGo(const fs::path& host, const win::RunningPrograms& running) {
-    struct stat entry {};
-    if (lstat(host.c_str(), &entry) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(entry.st_mode)) {
-        if (S_ISREG(entry.st_mode) && running.Holds(entry.st_dev, entry.st_ino))
-            return false;
-        return unlink(host.c_str()) == 0 || errno == ENOENT;
-    }
+bool DeleteEntry(int folder, const std::string& name, const struct stat& entry, const Kept& kept);
+
+// Deletes everything inside an open folder, as rm -r does: each entry
+// is looked at and removed relative to the folder, and each sub-folder is
+// opened relative to it without following a link. False when anything
+// stayed.
+bool DeleteContents(int folder, const Kept& kept) {
+    const auto names = win::detail::NamesIn(folder);
+    if (!names)
+        return false;
     bool all = true;
-    std::error_code error;
-    for (fs::directory_iterator it(host, error), end; !error && it != end; it.increment(error))
-        all = DeleteWhatMayGo(it->path(), running) && all;
-    return !error && all && rmdir(host.c_str()) == 0;
+    for (const std::string& name : *names) {
+        struct stat entry {};
+        if (fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+            all = all && errno == ENOENT;
+            continue;
+        }
+        all = DeleteEntry(folder, name, entry, kept) && all;
+    }
+    return all;
+}
+
+// Deletes the entry name of folder, whose status (a link not followed) is
+// entry, with everything below it. A symbolic link is removed as a link.
+bool DeleteEntry(int folder, const std::string& name, const struct stat& entry, const Kept& kept) {
+    if (!S_ISDIR(entry.st_mode)) {
+        if (S_ISREG(entry.st_mode) && kept.running.Holds(entry.st_dev, entry.st_ino))
+            return false;
+        return unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT;
+    }
+    if (kept.driveFolders.contains(IdOf(entry)))
+        return false;
+    const win::UniqueFd inside(
+        openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    // Swapped for something else since it was looked at: left alone.
+    if (!inside || fstat(inside.get(), &opened) != 0 || IdOf(opened) != IdOf(entry))
+        return false;
+    return DeleteContents(inside.get(), kept) && unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+// The status of what a path names as the host reaches it, links on the way
+// followed and one at the end not.
+std::optional<struct stat> StatusAsReached(std::string_view windowsPath) {
+    const auto host = win::ToHostPath(windowsPath);
+    struct stat info {};
+    if (!host || lstat(host->c_str(), &info) != 0)
+        return std::nullopt;
+    return info;
 }
 
 } // namespace
 
 DeleteTreeResult DeleteTree(std::string_view windowsPath) {
-    const auto host = win::ToHostPath(windowsPath);
-    if (!host)
-        return DeleteTreeResult::NotFound;
-    if (HoldsADrive(*host))
+    // By identity, whatever path reaches it: a drive's folder, or a folder
+    // that holds one, is refused before anything is deleted.
+    const std::set<win::FileId> holders = win::detail::DriveFoldersAndHolders();
+    const auto reached = StatusAsReached(windowsPath);
+    if (reached && holders.contains(IdOf(*reached)))
         return DeleteTreeResult::HoldsADrive;
-    std::error_code error;
-    // symlink_status: a link named directly is itself the thing to remove.
-    if (!fs::exists(fs::symlink_status(*host, error)))
+    const auto held = win::detail::HoldName(windowsPath);
+    if (!held)
+        return reached ? DeleteTreeResult::Failed : DeleteTreeResult::NotFound;
+    if (held->name.empty() || (held->status && holders.contains(IdOf(*held->status))))
+        return DeleteTreeResult::HoldsADrive;
+    if (!held->status)
         return DeleteTreeResult::NotFound;
-    return DeleteWhatMayGo(*host, win::RunningPrograms::Now()) ? DeleteTreeResult::Deleted
-                                                               : DeleteTreeResult::Failed;
+    const Kept kept{win::RunningPrograms::Now(), win::detail::DriveFolders()};
+    return DeleteEntry(held->folder.get(), held->name, *held->status, kept)
+               ? DeleteTreeResult::Deleted
+               : DeleteTreeResult::Failed;
 }
 
 } // namespace command

@@ -10,9 +10,13 @@ enum class DeleteTreeResult { Deleted, NotFound, HoldsADrive, Failed };
 // Deletes the file or directory that a Windows path names, with everything
 // below it, read-only files included. The program file of a running process
 // is in use: it stays, with the folders that hold it, and the rest goes
-// (the result is then Failed). A symbolic link inside the tree is
-// removed as a link; what it points to is left alone. A drive's root, and
-// any folder that holds a drive's folder (by whatever path, "/" included),
+// (the result is then Failed). The tree is reached and walked one folder at
+// a time, each opened relative to the one before without following a
+// link, so a symbolic link inside it is removed as a link and what it
+// points to is left alone, even when another process swaps a folder for a
+// link while the tree is deleted; a path through a linked folder is not
+// deleted at all (Failed). A drive's root, and any folder that holds a
+// drive's folder (by whatever path, "/" included, and told by identity),
 // is refused: on this stand-in a drive may map a whole host file system.
 DeleteTreeResult DeleteTree(std::string_view windowsPath);
 

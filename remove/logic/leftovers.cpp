@@ -5,54 +5,65 @@
 #include "remove/logic/batch_script.h"
 #include "remove/logic/uninstall_log.h"
 
-#include <algorithm>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
 namespace uninstall {
 namespace {
 
-// Names are matched without regard to case, as the file system does.
-std::string Key(std::string_view path) {
-    std::string key(path);
-    std::ranges::transform(key, key.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return key;
-}
-
 std::string Counted(std::size_t count, std::string_view one) {
     return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
 }
 
-// The installation's own paths below the installation directory, as keys.
-struct InstalledPaths {
-    std::unordered_set<std::string> named;    // files and folders the log names
-    std::unordered_set<std::string> onTheWay; // folders that hold a named path
-
-    void Add(std::string_view fullPath, std::string_view folderKey) {
-        const std::string key = Key(fullPath);
-        if (key.size() <= folderKey.size() + 1 || !key.starts_with(folderKey) ||
-            key[folderKey.size()] != '\\')
+// The files and folders of the installation, by identity: what the log's
+// entries name and the folders on the way to them.
+class Installed {
+  public:
+    void add(std::string_view path) {
+        const auto full = win::GetFullPathNameA(path);
+        if (!full)
             return;
-        named.insert(key);
-        // From the deepest folder up; a folder already known has its own
-        // folders known too, so every folder is visited once in all.
-        for (std::size_t slash = key.rfind('\\'); slash > folderKey.size();
-             slash = key.rfind('\\', slash - 1))
-            if (!onTheWay.insert(key.substr(0, slash)).second)
+        if (const auto id = win::GetFileId(*full))
+            named_.insert(*id);
+        // From the deepest folder up; a folder already looked at has its
+        // own folders looked at too, so every folder is looked at once.
+        for (std::size_t slash = full->rfind('\\'); slash != std::string::npos && slash > 2;
+             slash = full->rfind('\\', slash - 1)) {
+            const auto [folder, isNew] = seen_.insert(full->substr(0, slash));
+            if (!isNew)
                 break;
+            if (const auto id = win::GetFileId(*folder))
+                onTheWay_.insert(*id);
+        }
     }
-    bool Holds(const std::string& key) const {
-        return named.contains(key) || onTheWay.contains(key);
+    // A link on the way to a logged path is no folder of the installation.
+    bool holds(const win::FoundFile& found) const {
+        return named_.contains(found.id) ||
+               (found.attributes == win::FILE_ATTRIBUTE_DIRECTORY && onTheWay_.contains(found.id));
     }
+
+  private:
+    std::set<win::FileId> named_;
+    std::set<win::FileId> onTheWay_;
+    std::unordered_set<std::string> seen_; // spellings, to look at each folder once
 };
 
-struct Folder {
-    std::string path;
-    std::string key;
-    bool installed; // false: the installation put nothing in it
-};
+// Counts into leftovers what folder holds besides the installation's own
+// files and folders, told apart by identity: a user's file whose name
+// differs from an installed one only in case is the user's.
+void CountFolder(const std::string& folder, const Installed& installed, Leftovers& leftovers) {
+    for (const win::FoundFile& found :
+         win::FindFiles(folder).value_or(std::vector<win::FoundFile>{})) {
+        const bool isFolder = found.attributes == win::FILE_ATTRIBUTE_DIRECTORY;
+        if (!installed.holds(found))
+            ++(isFolder ? leftovers.folders : leftovers.files);
+        // A name that Windows cannot spell cannot be entered; it is counted
+        // as one.
+        if (isFolder && !found.name.empty())
+            CountFolder(folder + "\\" + found.name, installed, leftovers);
+    }
+}
 
 } // namespace
 
@@ -60,36 +71,13 @@ Leftovers FindLeftovers(const LineList& un, std::string_view installDir) {
     const auto fullDir = win::GetFullPathNameA(installDir);
     if (!fullDir || IsDriveRoot(*fullDir))
         return {};
-    const std::string dirKey = Key(*fullDir);
-    InstalledPaths installed;
-    for (const std::string& entry : Entries(un)) {
-        const auto full =
-            win::GetFullPathNameA(IsDirectoryEntry(entry) ? DirectoryOfEntry(entry) : entry);
-        if (full)
-            installed.Add(*full, dirKey);
-    }
-    installed.Add(*fullDir + "\\" + std::string(kLogName), dirKey);
-    installed.Add(*fullDir + "\\remove.exe", dirKey);
-
+    Installed installed;
+    for (const std::string& entry : Entries(un))
+        installed.add(IsDirectoryEntry(entry) ? DirectoryOfEntry(entry) : entry);
+    installed.add(*fullDir + "\\" + std::string(kLogName));
+    installed.add(*fullDir + "\\remove.exe");
     Leftovers leftovers;
-    std::vector<Folder> pending{{*fullDir, dirKey, true}};
-    while (!pending.empty()) {
-        const Folder folder = std::move(pending.back());
-        pending.pop_back();
-        for (const win::FoundFile& found :
-             win::FindFiles(folder.path).value_or(std::vector<win::FoundFile>{})) {
-            const bool isFolder = found.attributes == win::FILE_ATTRIBUTE_DIRECTORY;
-            const std::string key = folder.key + "\\" + Key(found.name);
-            const bool own = folder.installed && !found.name.empty() &&
-                             (isFolder ? installed.Holds(key) : installed.named.contains(key));
-            if (!own)
-                ++(isFolder ? leftovers.folders : leftovers.files);
-            // A name that Windows cannot spell cannot be entered; it is
-            // counted as one.
-            if (isFolder && !found.name.empty())
-                pending.push_back({folder.path + "\\" + found.name, key, own});
-        }
-    }
+    CountFolder(*fullDir, installed, leftovers);
     return leftovers;
 }
 

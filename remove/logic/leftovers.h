@@ -19,7 +19,9 @@ struct Leftovers {
 
 // Counts, in one pass over the installation directory's tree, everything
 // besides what the log's entries name, the folders on the way to them, the
-// log itself and remove's program file. Links are counted, never followed.
+// log itself and remove's program file. These are told apart by identity,
+// not by spelling: a user's sample.dat beside an installed SAMPLE.DAT is
+// counted. Links are counted, never followed.
 // A drive root counts as holding nothing: its tree is never deleted.
 Leftovers FindLeftovers(const LineList& un, std::string_view installDir);
 

@@ -1,7 +1,6 @@
 #include "remove/logic/uninstall.h"
 
 #include "platform/files.h"
-#include "platform/find_files.h"
 #include "remove/logic/batch_script.h"
 #include "remove/logic/uninstall_log.h"
 
@@ -23,13 +22,16 @@ void ClearReadOnly(const std::string& file) {
 } // namespace
 
 void DeleteLoggedEntries(const LineList& un) {
+    const std::vector<win::FileId> programs = ProgramsFolderAndHolders();
     for (const std::string& entry : Entries(un)) {
         const bool isDirectory = IsDirectoryEntry(entry);
         const std::string path = isDirectory ? DirectoryOfEntry(entry) : entry;
-        if (win::PassesThroughSymbolicLink(path))
-            continue;
         if (isDirectory) {
-            win::RemoveDirectoryA(path);
+            // A directory line may name the Windows directory (the script's
+            // last header); the Programs folder and those above it stay even
+            // when they are empty.
+            if (!IsAmong(programs, path))
+                win::RemoveDirectoryA(path);
             continue;
         }
         // Most files go at the first try; one that did not is tried again

@@ -11,8 +11,10 @@ namespace uninstall {
 // Deletes what the entries of the log name, in order, every failure passed
 // over: directory entries remove their (empty) directory, file entries
 // clear the file's read-only attribute and delete it. Line 0, the title, is
-// never acted on, and neither is an entry whose path passes through a
-// symbolic link: it would reach something outside the installation.
+// never acted on. Every deletion reaches its file one folder at a time
+// without following a symbolic link (see DeleteFileA), so an entry whose
+// path passes through a link, or one that another process swaps for a
+// link during the walk, deletes nothing outside the installation.
 void DeleteLoggedEntries(const LineList& un);
 
 // Checks the log, writes the batch script, deletes the logged entries,

@@ -1,8 +1,10 @@
 #include "remove/logic/uninstall_log.h"
 
-#include "common/text_order.h"
 #include "platform/drives.h"
 #include "platform/failure.h"
+#include "platform/find_files.h"
+
+#include <algorithm>
 
 namespace uninstall {
 
@@ -44,26 +46,35 @@ std::string GroupFolderOfCompleteLog(const LineList& un) {
     return DirectoryOfEntry(entries[entries.size() - 2]);
 }
 
-// True when the full path `folder` is `path` itself or a folder above it.
-bool IsSameOrAbove(std::string_view folder, std::string_view path) {
-    if (folder.empty() || folder.size() > path.size() ||
-        CompareText(path.substr(0, folder.size()), folder) != 0)
-        return false;
-    return folder.size() == path.size() || folder.back() == '\\' || path[folder.size()] == '\\';
+} // namespace
+
+std::string ProgramsFolder() {
+    return win::RequireWindowsDirectory() + "\\Start Menu\\Programs";
 }
 
-} // namespace
+std::vector<win::FileId> ProgramsFolderAndHolders() {
+    return win::GetFolderAndHolderIds(ProgramsFolder());
+}
+
+bool IsAmong(const std::vector<win::FileId>& folders, std::string_view path) {
+    const auto id = win::GetFileId(path);
+    return id && std::ranges::find(folders, *id) != folders.end();
+}
 
 void RequireSafeLog(const LineList& un) {
     RequireCompleteLog(un);
-    const std::string group = GroupFolderOfCompleteLog(un);
-    // "." and ".." are resolved first: Programs\.\ names Programs itself.
-    const auto fullGroup = win::GetFullPathNameA(group);
-    const auto programs =
-        win::GetFullPathNameA(win::RequireWindowsDirectory() + "\\Start Menu\\Programs");
-    if (fullGroup && programs && IsSameOrAbove(*fullGroup, *programs))
-        throw win::Failure(std::string(kLogName) + " is unsafe: its group line names " + group +
-                           ", which is not a folder inside " + *programs);
+    const std::vector<std::string> entries = Entries(un);
+    const std::vector<win::FileId> kept = ProgramsFolderAndHolders();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // Every group line, and the line in the group line's place.
+        if (!entries[i].starts_with('+') && i != entries.size() - 2)
+            continue;
+        const std::string group = DirectoryOfEntry(entries[i]);
+        if (IsAmong(kept, group))
+            throw win::Failure(std::string(kLogName) + " is unsafe: its group line names " + group +
+                               ", which is not a folder inside " +
+                               win::GetFullPathNameA(ProgramsFolder()).value_or(ProgramsFolder()));
+    }
 }
 
 std::string GroupFolder(const LineList& un) {

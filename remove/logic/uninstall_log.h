@@ -5,6 +5,7 @@
 // any other entry names a file with the whole line.
 
 #include "common/line_list.h"
+#include "platform/find_files.h"
 
 #include <string>
 #include <string_view>
@@ -26,9 +27,18 @@ std::vector<std::string> Entries(const LineList& un);
 // the group line (a directory entry) before the last entry.
 void RequireCompleteLog(const LineList& un);
 
-// Raises a clear failure for a log that is incomplete (see above), or whose
-// group line names the Start Menu's Programs folder itself or a folder above
-// it: the walk and the script would remove that folder with the group.
+// The Start Menu's Programs folder and every folder that holds it, by
+// identity: the folders that removing a group must never take.
+std::vector<win::FileId> ProgramsFolderAndHolders();
+
+// True when path names one of folders, by whatever spelling or drive.
+bool IsAmong(const std::vector<win::FileId>& folders, std::string_view path);
+
+// Raises a clear failure for a log that is incomplete (see above), or of
+// whose group lines ('+') one, or the line in the group line's place, names
+// the Start Menu's Programs folder itself or a folder above it: the walk and
+// the script would remove that folder with the group. Folders are compared
+// by identity, not by spelling.
 void RequireSafeLog(const LineList& un);
 
 // The Start Menu folder that the script removes at the end: the entry

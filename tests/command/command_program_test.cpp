@@ -1,11 +1,15 @@
 // The command interpreter as a program, started the way the process calls
 // hand a batch file to it: "command /C <batch path>" in a given directory.
 
+#include "tests/support/folder_swapper.h"
+#include "tests/support/injected_run.h"
 #include "tests/support/temp_root.h"
 
 #include <QProcess>
 #include <QStringList>
 #include <filesystem>
+#include <string>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -94,5 +98,68 @@ TEST_F(CommandProgram, WithoutSlashCItRefusesAndSaysHow) {
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(process.readAllStandardError().startsWith("Usage: command /C"));
 }
+
+// Another process swaps a folder of the tree, over and over, with a link to
+// the user's folder, which holds files and folders of the same names, while
+// the interpreter, a process of its own, runs a script that deletes in the
+// tree.
+struct SwapRace {
+    const char* name;
+    std::string (*script)();
+};
+
+void PrintTo(const SwapRace& race, std::ostream* out) {
+    *out << race.name;
+}
+
+std::string EachOf(const char* command, const char* prefix) {
+    std::string lines = "@echo off\r\n";
+    for (int i = 0; i < 100; ++i)
+        lines +=
+            std::string(command) + " c:\\tree\\swapped\\" + prefix + std::to_string(i) + "\r\n";
+    return lines + "del c:\\tree\\other\\file\r\n";
+}
+
+const SwapRace kSwapRaces[] = {
+    {"Deltree", [] { return std::string("@echo off\r\ndeltree /y c:\\tree\r\n"); }},
+    {"DelOfEachFile", [] { return EachOf("del", "file"); }},
+    {"RdOfEachFolder", [] { return EachOf("rd", "folder"); }},
+};
+
+class SwappedFolder : public RootTest, public ::testing::WithParamInterface<SwapRace> {};
+
+TEST_P(SwappedFolder, NothingOfTheUsersIsDeleted) {
+    const fs::path user = root.path() / "user";
+    const fs::path tree = root.driveC() / "tree";
+    for (const fs::path& folder : {user, tree / "swapped"}) {
+        for (int i = 0; i < 100; ++i) {
+            TempRoot::writeFile(folder / ("file" + std::to_string(i)), "x");
+            fs::create_directories(folder / ("folder" + std::to_string(i)));
+        }
+    }
+    TempRoot::writeFile(tree / "other" / "file", "x");
+    TempRoot::writeFile(root.driveC() / "test.bat", GetParam().script());
+    fs::current_path(root.driveC());
+
+    if (!StraceInstalled())
+        GTEST_SKIP() << "strace is not installed";
+    // Each deletion is held back a little at its start, so that the
+    // swapping meets it on a loaded machine too.
+    FolderSwapper swapper(tree / "swapped", user, root.path() / "parked");
+    ASSERT_TRUE(swapper.started());
+    const auto status = RunWithInjection("unlink,unlinkat,rmdir:delay_enter=200",
+                                         {VANTOREL_BIN_DIR "/command", "/c", "c:\\test.bat"});
+    swapper.stop();
+
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_FALSE(fs::exists(tree / "other" / "file")); // the script did run
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_TRUE(fs::is_regular_file(user / ("file" + std::to_string(i)))) << i;
+        EXPECT_TRUE(fs::is_directory(user / ("folder" + std::to_string(i)))) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Interpreter, SwappedFolder, ::testing::ValuesIn(kSwapRaces),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

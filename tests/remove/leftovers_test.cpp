@@ -87,6 +87,20 @@ INSTANTIATE_TEST_SUITE_P(
                      0},
         LeftoverCase{
             "LogAndProgramOnlyAtTheTop", Log({}), {"sub/unin.ini", "sub/remove.exe"}, 2, 1},
+        // Told apart by identity: the user's file or folder is not the
+        // installed one whose name differs only in case.
+        LeftoverCase{"UserFileBesideAnInstalledOneSpelledInAnotherCase",
+                     Log({"c:\\app\\SAMPLE.DAT"}),
+                     {"SAMPLE.DAT", "sample.dat"},
+                     1,
+                     0},
+        LeftoverCase{"UserFolderBesideAnInstalledOneSpelledInAnotherCase",
+                     Log({"c:\\app\\DATA\\LEVEL.DAT"}),
+                     {"DATA/LEVEL.DAT", "data/level.dat"},
+                     1,
+                     1},
+        LeftoverCase{
+            "LoggedInAnotherCaseThanOnDisk", Log({"c:\\app\\Data\\Go.Exe"}), {"data/go.exe"}, 0, 0},
         LeftoverCase{"FilesLoggedOutsideTheDirectoryDoNotCount",
                      Log({"c:\\windows\\x.dll", "c:\\app2\\y.txt"}),
                      {"y.txt"},

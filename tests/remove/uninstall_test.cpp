@@ -5,9 +5,12 @@
 #include "platform/failure.h"
 #include "remove/logic/uninstall.h"
 #include "remove/logic/uninstall_log.h"
+#include "tests/support/folder_swapper.h"
+#include "tests/support/injected_run.h"
 #include "tests/support/temp_root.h"
 
 #include <filesystem>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +56,8 @@ const WalkRow kWalk[] = {
     {"", nullptr, false},
     {"+c:\\group\\", "group/", false},
     {nullptr, "app/title.txt", true}, // line 0 names it
+    // Empty, but the Start Menu's own folder: it stays whatever line names it.
+    {":c:\\windows\\start menu\\programs\\", "WINDOWS/Start Menu/Programs/", true},
 };
 
 TEST_F(InstallDir, WalkDeletesWhatTheEntriesNameAndPassesOverFailures) {
@@ -102,6 +107,49 @@ TEST_F(InstallDir, WalkNeverReachesThroughALinkedFolder) {
     EXPECT_FALSE(fs::exists(C("app/own.txt")));
 }
 
+// A 10,000-line log over 100 folders is walked by a process of its own
+// while another process keeps swapping one installed folder with a link to
+// the user's folder, whose files have the same names.
+TEST_F(InstallDir, WalkNeverFollowsAFolderSwappedForALinkMeanwhile) {
+    if (!StraceInstalled())
+        GTEST_SKIP() << "strace is not installed";
+    const fs::path user = root.path() / "user";
+    LineList un({"Title"});
+    for (int folder = 0; folder < 100; ++folder) {
+        const std::string folderName = "dir" + std::to_string(folder);
+        for (int file = 0; file < 100; ++file) {
+            const std::string fileName = "file" + std::to_string(file) + ".dat";
+            TempRoot::writeFile(C("app") / folderName / fileName, "installed");
+            un.add("c:\\app\\" + folderName + "\\" + fileName);
+        }
+    }
+    un.saveToFile("c:\\app\\unin.ini");
+    for (int file = 0; file < 100; ++file)
+        TempRoot::writeFile(user / ("file" + std::to_string(file) + ".dat"), "the user's");
+
+    FolderSwapper swapper(C("app/dir50"), user, root.path() / "parked");
+    ASSERT_TRUE(swapper.started());
+    // The deletions of the swapped folder's files (one call each, the
+    // 5,001st to the 5,100th) are held back at their start, long enough
+    // for the swapping to meet them on a loaded machine too.
+    const auto status =
+        RunWithInjection("unlink,unlinkat:delay_enter=20000:when=5001..5100", {WALK_LOG_PROGRAM});
+    swapper.stop();
+
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    std::size_t userFiles = 0;
+    for (const auto& file : fs::directory_iterator(user))
+        userFiles += TempRoot::readFile(file.path()) == "the user's";
+    EXPECT_EQ(userFiles, 100u);
+    // The swapped folder is the installation's again; every other is empty.
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(C("app/dir50"))));
+    for (int folder = 0; folder < 100; ++folder) {
+        if (folder != 50) {
+            EXPECT_TRUE(fs::is_empty(C("app") / ("dir" + std::to_string(folder)))) << folder;
+        }
+    }
+}
+
 struct IncompleteLog {
     const char* name;
     LineList un;
@@ -117,13 +165,27 @@ const char kIncomplete[] =
 
 class RefusedUninstall : public InstallDir, public ::testing::WithParamInterface<IncompleteLog> {};
 
+// "{root}" in a line or the message stands for the root's host folder as
+// drive Z names it.
+std::string WithRoot(std::string text, const fs::path& root) {
+    std::string onZ = "Z:";
+    for (const char c : root.string())
+        onZ += c == '/' ? '\\' : c;
+    if (const auto at = text.find("{root}"); at != std::string::npos)
+        text.replace(at, 6, onZ);
+    return text;
+}
+
 TEST_P(RefusedUninstall, SaysWhyAndDeletesNothing) {
     TempRoot::writeFile(C("app/a.txt"), "a");
     fs::create_directories(C("group"));
     fs::create_directories(C("WINDOWS/Start Menu/Programs")); // empty: rd could take it
+    LineList un;
+    for (std::size_t line = 0; line < GetParam().un.count(); ++line)
+        un.add(WithRoot(GetParam().un.at(line), root.path()));
     LineList batfile;
-    EXPECT_EQ(FailureOf([&] { uninstall::Uninstall(GetParam().un, batfile, "C:\\APP"); }),
-              GetParam().message);
+    EXPECT_EQ(FailureOf([&] { uninstall::Uninstall(un, batfile, "C:\\APP"); }),
+              WithRoot(GetParam().message, root.path()));
     EXPECT_TRUE(fs::exists(C("app/a.txt")));
     EXPECT_TRUE(fs::exists(C("group")));
     EXPECT_TRUE(fs::exists(C("WINDOWS/Start Menu/Programs")));
@@ -158,6 +220,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "unin.ini is unsafe: its group line names c:\\windows\\start "
                       "menu\\programs\\g\\..\\.., which is not a folder inside "
                       "C:\\WINDOWS\\Start Menu\\Programs"},
+        IncompleteLog{"FurtherGroupLineNamesTheProgramsFolder",
+                      LineList({"Title", "+C:\\WINDOWS\\Start Menu\\Programs\\", "c:\\app\\a.txt",
+                                "+c:\\group\\", ":c:\\app\\"}),
+                      "unin.ini is unsafe: its group line names C:\\WINDOWS\\Start "
+                      "Menu\\Programs, which is not a folder inside "
+                      "C:\\WINDOWS\\Start Menu\\Programs"},
+        IncompleteLog{"FurtherGroupLineNamesTheStartMenuInAnotherCase",
+                      LineList({"Title", "c:\\app\\a.txt", "+c:\\group\\",
+                                "+c:\\windows\\START MENU\\", "+c:\\group\\", ":c:\\app\\"}),
+                      "unin.ini is unsafe: its group line names c:\\windows\\START MENU, which "
+                      "is not a folder inside C:\\WINDOWS\\Start Menu\\Programs"},
+        IncompleteLog{"GroupLineThroughDriveZAndTheRootsHostFolder",
+                      LineList({"Title", "c:\\app\\a.txt",
+                                "+{root}\\drive_c\\WINDOWS\\Start Menu\\Programs\\", ":c:\\app\\"}),
+                      "unin.ini is unsafe: its group line names "
+                      "{root}\\drive_c\\WINDOWS\\Start Menu\\Programs, which is not a folder "
+                      "inside C:\\WINDOWS\\Start Menu\\Programs"},
         IncompleteLog{"GroupLineNamesADriveRoot",
                       LineList({"Title", "c:\\app\\a.txt", "+C:\\\\", ":c:\\app\\"}),
                       "unin.ini is unsafe: its group line names C:\\, which is not a "

@@ -1,0 +1,59 @@
+#pragma once
+// Reaching a name below a drive one folder at a time: each folder is opened
+// relative to the one before it and never through a symbolic link, so that
+// whatever another process swaps in on the way while a deletion runs, the
+// deletion happens inside the folders that the path named when they were
+// opened, never somewhere a link points to.
+
+#include "platform/find_files.h"
+#include "platform/unique_fd.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+namespace win::detail {
+
+FileId IdOf(const struct stat& info);
+
+// A name and the folder that holds it, held open.
+struct HeldName {
+    // Open for use with the *at calls (O_PATH), not for reading.
+    UniqueFd folder;
+    // The name as the host spells it in folder; empty when the path names a
+    // drive's own folder, which folder then is.
+    std::string name;
+    // The name's own status (a link not followed); nullopt when folder holds
+    // no such name.
+    std::optional<struct stat> status;
+};
+
+// The folder that holds a Windows path's last name, reached from the drive's
+// folder, and that name, each found without regard to case as
+// ResolveHostPath finds it. nullopt when the path names no drive, or a name
+// on the way is missing, a symbolic link or no folder.
+std::optional<HeldName> HoldName(std::string_view windowsPath);
+
+// The entry of an open folder that a Windows name means: its exact
+// spelling when that is there, else of the entries that match without
+// regard to case the first in byte order; empty when none matches. Reads
+// the whole folder.
+std::string FindEntryIn(int folder, std::string_view windowsName);
+
+// The names in an open folder besides "." and "..". nullopt when it cannot
+// be read.
+std::optional<std::vector<std::string>> NamesIn(int folder);
+
+// An open folder and every folder that holds it, up to the top of the
+// host's tree.
+std::vector<FileId> FolderAndHolders(int folder);
+
+// The drives' own folders.
+std::set<FileId> DriveFolders();
+// The drives' folders and every folder that holds one of them.
+std::set<FileId> DriveFoldersAndHolders();
+
+} // namespace win::detail

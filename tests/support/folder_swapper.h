@@ -1,0 +1,72 @@
+#pragma once
+// Another process that swaps a folder with a symbolic link to somewhere else
+// and back, over and over (each swap one atomic exchange of the two names),
+// for tests of deletions that must never follow such a link. The link waits
+// at `parking` (on the folder's file system) while the folder is in its
+// place. It swaps from before the constructor returns until stop(), at most
+// `swaps` times, and stop() puts the folder back in its place.
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <linux/fs.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class FolderSwapper {
+  public:
+    FolderSwapper(const std::filesystem::path& folder, const std::filesystem::path& linkTarget,
+                  const std::filesystem::path& parking, long swaps = 5'000'000)
+        : folder_(folder), link_(parking) {
+        std::filesystem::create_directory_symlink(linkTarget, link_);
+        int started[2];
+        if (pipe2(started, O_CLOEXEC) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(started[0]);
+            for (long i = 0; i < swaps; ++i) {
+                Exchange();
+                if (i == 1)
+                    close(started[1]); // swapped there and back once: running
+            }
+            _exit(0);
+        }
+        close(started[1]);
+        char none = 0;
+        while (read(started[0], &none, 1) < 0 && errno == EINTR) {
+        }
+        close(started[0]);
+    }
+    ~FolderSwapper() { stop(); }
+    FolderSwapper(const FolderSwapper&) = delete;
+    FolderSwapper& operator=(const FolderSwapper&) = delete;
+
+    bool started() const { return pid_ > 0; }
+
+    // Ends the swapping and puts the folder back where it was.
+    void stop() {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        if (std::filesystem::is_symlink(folder_))
+            Exchange();
+        // The link, or the folder when a deletion took the link from its
+        // place while the folder was parked.
+        std::error_code ignored;
+        std::filesystem::remove_all(link_, ignored);
+    }
+
+  private:
+    void Exchange() const {
+        syscall(SYS_renameat2, AT_FDCWD, folder_.c_str(), AT_FDCWD, link_.c_str(), RENAME_EXCHANGE);
+    }
+
+    std::filesystem::path folder_;
+    std::filesystem::path link_;
+    pid_t pid_ = -1;
+};
