@@ -506,7 +506,7 @@ std::optional<Resolution> ResolveHoldingFolder(std::string_view windowsPath) {
 std::optional<NamesBelowDrive> ResolveNamesBelowDrive(std::string_view windowsPath) {
     const OneLookAtReports look;
     auto full = ResolveFullPath(windowsPath);
-    const Drive* drive = full ? FindDrive(full->drive) : nullptr;
+    const auto drive = full ? FindDrive(full->drive) : std::nullopt;
     if (!drive)
         return std::nullopt;
     const Resolution resolution =
