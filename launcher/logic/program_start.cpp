@@ -1,5 +1,7 @@
 #include "launcher/logic/program_start.h"
 
+#include "platform/files.h"
+
 namespace {
 
 constexpr win::DWORD kStartupInfoSize = 68;
@@ -7,7 +9,7 @@ constexpr win::DWORD kStartupInfoSize = 68;
 ProgramStart StartOf(std::string_view command, win::DWORD startupFlags) {
     ProgramStart start;
     start.commandLine = std::string(command);
-    start.directory = WorkingDirectoryOf(command);
+    start.directory = StartDirectoryOf(command);
     start.creationFlags = win::CREATE_SEPARATE_WOW_VDM;
     start.startup.cb = kStartupInfoSize;
     start.startup.dwFlags = startupFlags;
@@ -22,6 +24,18 @@ std::string WorkingDirectoryOf(std::string_view command) {
     if (lastBackslash == std::string_view::npos)
         return {};
     return std::string(command.substr(0, lastBackslash + 1));
+}
+
+std::string StartDirectoryOf(std::string_view command) {
+    std::string directory = WorkingDirectoryOf(command);
+    if (directory.empty() || win::DirectoryExists(directory))
+        return directory;
+    if (const auto parsed = win::ParseCommandLine(command)) {
+        std::string programFolder = WorkingDirectoryOf(parsed->program);
+        if (!programFolder.empty() && win::DirectoryExists(programFolder))
+            return programFolder;
+    }
+    return directory;
 }
 
 std::optional<ProgramStart> RunStartOf(std::string_view runFile) {

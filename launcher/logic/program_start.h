@@ -1,7 +1,9 @@
 #pragma once
 // Starting an entry's RUN or SETUP file. Both are command lines used as typed,
 // started in the directory that the text itself names: everything up to and
-// including its last backslash. A start that fails is silent.
+// including its last backslash. When an argument holds a backslash that text
+// names no folder, and the program starts in the folder of its own program
+// file instead. A start that fails is silent.
 
 #include "platform/processes.h"
 
@@ -11,6 +13,10 @@
 
 // The text up to and including its last backslash; empty when it has none.
 std::string WorkingDirectoryOf(std::string_view command);
+// The directory a command line starts in: the text up to its last
+// backslash when that is an existing folder (or empty), otherwise the
+// folder of the program file that the start finds in the command line.
+std::string StartDirectoryOf(std::string_view command);
 
 // One start as the launcher asks the system for it.
 struct ProgramStart {
