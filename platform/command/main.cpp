@@ -5,12 +5,24 @@
 #include "platform/ansi.h"
 #include "platform/command/batch_interpreter.h"
 #include "platform/command/command_words.h"
+#include "platform/options/program_options.h"
+
+#include <QCommandLineParser>
+#include <climits>
 
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument("/C", "Run the command line that follows.", "/C <command line>");
+    // The command line's own words are never options of the interpreter.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    win::ParseProgramArguments(parser, argc, argv,
+                               "The command interpreter: runs one command line, or the batch file "
+                               "it names, in the current directory.",
+                               INT_MAX);
     if (argc < 3 || !command::SameWord(argv[1], "/c")) {
         std::cerr << "Usage: command /C <command line>\n";
         return 1;

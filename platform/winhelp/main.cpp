@@ -6,15 +6,27 @@
 #include "platform/dde_server.h"
 #include "platform/drives.h"
 #include "platform/help.h"
+#include "platform/options/program_options.h"
 #include "platform/ui/handlers.h"
 #include "platform/winhelp/help_windows.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <filesystem>
 
 int main(int argc, char** argv) {
+    QCommandLineParser parser;
+    // A DDE client that starts it names the topic after the program.
+    parser.addPositionalArgument("topic",
+                                 "The conversation's topic, as a DDE client that starts "
+                                 "it names it; WINHELP is the only one served.",
+                                 "[topic]");
+    win::ParseProgramArguments(parser, argc, argv,
+                               "The help engine: serves the DDE service WINHELP and shows the help "
+                               "files asked for.",
+                               1);
     QApplication app(argc, argv);
     QApplication::setApplicationName("winhelp");
 

@@ -1,0 +1,67 @@
+#include "platform/options/program_options.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+
+namespace win {
+namespace {
+
+// The name the program was started by, for the usage line: a command on the
+// PATH may be a link with a name of its own.
+QString& ProgramName() {
+    static QString name;
+    return name;
+}
+
+QString Usage(const QCommandLineParser& parser) {
+    QString text = parser.helpText();
+    // Without an application object the parser does not know the name.
+    text.replace("<executable_name>", ProgramName());
+    return text;
+}
+
+void Print(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+QString SuiteVersion() {
+    return QStringLiteral(VANTOREL_VERSION);
+}
+
+void ParseProgramArguments(QCommandLineParser& parser, int argc, char** argv,
+                           const QString& description, int positionalLimit) {
+    QStringList arguments;
+    for (int at = 0; at < argc; ++at)
+        arguments << QString::fromLocal8Bit(argv[at]);
+    ProgramName() = arguments.isEmpty() ? QString() : QFileInfo(arguments.front()).fileName();
+
+    parser.setApplicationDescription(description);
+    const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
+    const QCommandLineOption version("version", "Show the version and exit.");
+    parser.addOption(help);
+    parser.addOption(version);
+    if (!parser.parse(arguments))
+        RefuseUsage(parser, parser.errorText());
+    if (parser.isSet(help)) {
+        Print(stdout, Usage(parser));
+        std::exit(0);
+    }
+    if (parser.isSet(version)) {
+        Print(stdout, ProgramName() + ' ' + SuiteVersion() + '\n');
+        std::exit(0);
+    }
+    if (parser.positionalArguments().size() > positionalLimit)
+        RefuseUsage(parser, "Unexpected argument '" + parser.positionalArguments().back() + "'.");
+}
+
+void RefuseUsage(const QCommandLineParser& parser, const QString& reason) {
+    Print(stderr, ProgramName() + ": " + reason + "\n\n" + Usage(parser));
+    std::exit(2);
+}
+
+} // namespace win
