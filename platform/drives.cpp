@@ -1,10 +1,12 @@
 #include "platform/drives.h"
 
+#include "platform/ansi.h"
 #include "platform/failure.h"
 #include "platform/host_paths_internal.h"
 #include "platform/time_stamps.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -532,4 +534,21 @@ std::optional<NamesBelowDrive> ResolveNamesBelowDrive(std::string_view windowsPa
 }
 
 } // namespace detail
+
+std::optional<std::string> TypedFolderToWindows(const std::string& typed) {
+    const bool windowsPath =
+        typed.size() >= 2 && std::isalpha(static_cast<unsigned char>(typed[0])) && typed[1] == ':';
+    if (windowsPath)
+        return Utf8ToAnsi(typed);
+    std::error_code error;
+    const auto host = std::filesystem::absolute(typed, error);
+    if (error)
+        return std::nullopt;
+    // "media/" names the folder "media", not a nameless entry in it.
+    std::filesystem::path folder = host.lexically_normal();
+    if (!folder.has_filename() && folder != folder.root_path())
+        folder = folder.parent_path();
+    return ToWindowsPath(folder);
+}
+
 } // namespace win

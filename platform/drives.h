@@ -50,6 +50,11 @@ std::optional<std::filesystem::path> ToHostPath(std::string_view windowsPath);
 // forbids, or one that Windows-1252 cannot hold.
 std::optional<std::string> ToWindowsPath(const std::filesystem::path& hostPath);
 
+// The Windows path of a folder typed in a shell (UTF-8): a Windows path when
+// the text starts with a drive letter and a colon, otherwise a host path
+// taken from the current directory. Fails (nullopt) as ToWindowsPath does.
+std::optional<std::string> TypedFolderToWindows(const std::string& typed);
+
 // The full Windows path that a path names (GetFullPathNameA), with "." and
 // ".." resolved and the spelling as given; a root keeps its backslash.
 std::optional<std::string> GetFullPathNameA(std::string_view windowsPath);

@@ -58,6 +58,8 @@ WalkResult WalkScript(const LineList& script, const InstallDirectories& director
             view.RepaintWithinFrame();
             const std::string source = sourcePrefix + line;
             const bool copied = win::CopyFileA(source, destination, false);
+            if (copied)
+                view.Record("Copied " + source + " to " + destination);
             un.add(destination);
             if (!copied && FailedInTheWriting(source, destination))
                 return {targetPrefix, destination};

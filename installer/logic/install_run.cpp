@@ -32,8 +32,12 @@ void CreateProgramGroup(const LineList& script, const std::string& destination,
     AddProgramGroupLogLines(windowsDirectory, fields, un);
     if (!mainProgramPresent)
         return;
-    if (!SendToProgramManager(ProgramGroupCommands(fields), timings.programManagerStart))
+    if (!SendToProgramManager(ProgramGroupCommands(fields), timings.programManagerStart)) {
         view.ShowMessage("Communication with the Program Manager failed!");
+        return;
+    }
+    view.Record("Group item " + fields.Edit1 + '\\' + fields.Edit2 + ": " + fields.Edit3);
+    view.Record("Group item " + fields.Edit1 + '\\' + fields.Edit4 + ": " + fields.Edit5);
 }
 
 } // namespace

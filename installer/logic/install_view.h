@@ -29,4 +29,8 @@ class InstallView {
     virtual void SetGroupFields(const ProgramGroupFields& fields) = 0;
     // A message box with an OK button; returns once the user has closed it.
     virtual void ShowMessage(const std::string& text) = 0;
+    // A line for the user's records of what the run did: one for each file
+    // copied and one for each program group item asked of Program Manager.
+    // The copy window keeps no records.
+    virtual void Record(const std::string& /*line*/) {}
 };

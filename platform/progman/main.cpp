@@ -7,10 +7,15 @@
 //
 // With --start-item it only starts one item, as a click on it does, and
 // ends: the desktop's menu entries start the items that way.
+//
+// Started without a display (for an unattended install on a machine without
+// a desktop), it runs without a window, serves the conversations and ends
+// once none has come for a while.
 
 #include "platform/ansi.h"
 #include "platform/dde_server.h"
 #include "platform/drives.h"
+#include "platform/options/program_options.h"
 #include "platform/processes.h"
 #include "platform/progman/desktop_menu_update.h"
 #include "platform/progman/group_scan.h"
@@ -29,27 +34,34 @@
 #include <optional>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("progman");
-
     QCommandLineParser options;
-    options.setApplicationDescription("Program Manager of the stand-in root.");
-    options.addHelpOption();
     const QCommandLineOption rootOption("root", "Work on the root <folder>.", "folder");
     const QCommandLineOption startOption(
         "start-item",
         "Start the item <item> of the group <group> as a click on it does, then end.");
     options.addOption(rootOption);
     options.addOption(startOption);
+    // A DDE client that starts it names its topic as the one argument.
     options.addPositionalArgument("group", "With --start-item: the group's folder name.");
     options.addPositionalArgument("item", "With --start-item: the item's name.");
-    options.process(app);
+    win::ParseProgramArguments(options, argc, argv,
+                               "Program Manager of the stand-in root: serves the DDE service "
+                               "PROGMAN and shows the Start Menu folders as group windows.",
+                               2);
+    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") &&
+                          qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                          qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("progman");
+
     if (options.isSet(rootOption))
         setenv("VANTOREL_ROOT", options.value(rootOption).toStdString().c_str(), 1);
     if (options.isSet(startOption)) {
         const QStringList names = options.positionalArguments();
         if (names.size() != 2)
-            options.showHelp(2);
+            win::RefuseUsage(options, "--start-item needs a group and an item.");
         bool itemStarted = false;
         win::RunHandler([&] {
             progman::StartItem(win::Utf8ToAnsi(names[0].toStdString()),
@@ -96,10 +108,22 @@ int main(int argc, char** argv) {
     groups.SetShowHandler([&](const std::string& group, int showCommand) {
         mainWindow.ShowGroup(group, showCommand);
     });
+    // Without a display no one sees the groups: it stays only while
+    // conversations come.
+    QTimer idle;
+    idle.setSingleShot(true);
+    QObject::connect(&idle, &QTimer::timeout, &QApplication::quit);
+    constexpr int kHeadlessIdleMs = 10000;
+    if (headless)
+        idle.start(kHeadlessIdleMs);
+
     QSocketNotifier conversations(server->WaitFd(), QSocketNotifier::Read);
     // A failure while serving is shown and the service goes on.
-    win::ConnectHandler(&conversations, &QSocketNotifier::activated, &conversations,
-                        [&] { server->ProcessEvents(0); });
+    win::ConnectHandler(&conversations, &QSocketNotifier::activated, &conversations, [&] {
+        if (headless)
+            idle.start(kHeadlessIdleMs);
+        server->ProcessEvents(0);
+    });
 
     // Follows the Start Menu on disk, and leaves when the root has gone.
     QTimer rescan;

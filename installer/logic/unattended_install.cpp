@@ -1,0 +1,83 @@
+#include "installer/logic/unattended_install.h"
+
+#include "common/line_list.h"
+#include "installer/logic/console_view.h"
+#include "installer/logic/install_run.h"
+#include "installer/logic/item_names_check.h"
+#include "installer/logic/setup_script.h"
+#include "platform/ansi.h"
+#include "platform/drives.h"
+#include "platform/failure.h"
+
+#include <fstream>
+
+namespace {
+
+// What the Install command says of the Start Menu folder before it installs
+// anything; empty when the folder is usable. The window asks for an empty
+// one; here it is refused with the same words.
+std::string StartMenuFolderRefusal(const std::string& folder) {
+    if (folder.empty())
+        return "Please enter a Start Menu Folder";
+    return StartMenuFolderMessage(folder);
+}
+
+std::string RequireFolder(const std::string& typed) {
+    const auto folder = win::TypedFolderToWindows(typed);
+    if (!folder)
+        throw win::Failure("The folder " + typed + " is on no drive");
+    return *folder;
+}
+
+int Install(const UnattendedInstall& options, std::ostream& messages, int terminalColumns) {
+    std::ofstream log;
+    if (options.log) {
+        log.open(*options.log, std::ios::app | std::ios::binary);
+        if (!log)
+            throw win::Failure("Cannot open file " + win::Utf8ToAnsi(options.log->string()));
+    }
+    if (options.source) {
+        const std::string source = RequireFolder(*options.source);
+        if (!win::SetCurrentDirectoryA(source))
+            throw win::Failure("The folder " + source + " cannot be entered");
+    }
+    // The main window's start-up.
+    LineList ini;
+    ini.loadFromFile(SetupScriptName);
+    RequireCompleteScript(ini);
+    const std::string source = win::RequireCurrentDirectory(255);
+    const std::string destination =
+        options.destination ? RequireFolder(*options.destination) : DefaultDestination(ini);
+    win::RequireWindowsDirectory(144);
+
+    // Its Install command.
+    std::string folder = options.group.value_or(ini.at(1));
+    if (const std::string refusal = StartMenuFolderRefusal(folder); !refusal.empty()) {
+        messages << win::AnsiToUtf8(refusal) << '\n' << std::flush;
+        return 1;
+    }
+    RequireUsableTitle(ini);
+    ReplaceStartMenuFolder(ini, std::move(folder));
+    ConsoleView view(messages, terminalColumns, options.log ? &log : nullptr);
+    LineList un;
+    try {
+        RunInstall(ini, source, destination, un, view);
+    } catch (...) {
+        view.Finish();
+        throw;
+    }
+    view.Finish();
+    return view.DoneVisible() && view.MessagesShown() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int RunUnattendedInstall(const UnattendedInstall& options, std::ostream& messages,
+                         int terminalColumns) {
+    try {
+        return Install(options, messages, terminalColumns);
+    } catch (const std::exception& failure) {
+        messages << win::AnsiToUtf8(failure.what()) << ".\n" << std::flush;
+        return 1;
+    }
+}
