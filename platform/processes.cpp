@@ -22,6 +22,9 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <sys/mman.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -352,6 +355,19 @@ DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
     return WaitUntilIdle(*process, milliseconds);
 }
 
+DWORD WaitForSingleObject(HANDLE process, DWORD milliseconds) {
+    if (!IsLiveHandle(process))
+        return WAIT_FAILED;
+    const auto start = std::chrono::steady_clock::now();
+    while (!HasEnded(*process, ReadProcessStatus(process->pid))) {
+        if (milliseconds != INFINITE &&
+            std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(milliseconds))
+            return WAIT_TIMEOUT;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WAIT_OBJECT_0;
+}
+
 UINT WinExec(std::string_view commandLine, UINT showCommand) {
     std::unique_ptr<ProcessHandle> process;
     switch (Start(commandLine, {}, showCommand, process)) {
@@ -401,6 +417,25 @@ void InstallSystemPrograms(const fs::path& programsDir) {
             continue;
         ReplaceLink(*link, target);
     }
+}
+
+void RunFromCopyOfOwnProgram(char** argv) {
+    const UniqueFd self(::open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
+    UniqueFd copy(static_cast<int>(::syscall(SYS_memfd_create, "program", MFD_CLOEXEC)));
+    struct stat status {};
+    if (!self || !copy || ::fstat(self.get(), &status) != 0)
+        return;
+    for (off_t offset = 0; offset < status.st_size;)
+        if (::sendfile(copy.get(), self.get(), &offset,
+                       static_cast<std::size_t>(status.st_size - offset)) <= 0)
+            return;
+    // A file open for writing cannot be run: the copy runs through a
+    // read-only descriptor of its own once the writing one is closed.
+    const UniqueFd runnable(
+        ::open(("/proc/self/fd/" + std::to_string(copy.get())).c_str(), O_RDONLY | O_CLOEXEC));
+    copy.reset();
+    if (runnable)
+        ::fexecve(runnable.get(), argv, environ);
 }
 
 } // namespace win

@@ -36,6 +36,7 @@ constexpr UINT SW_SHOWMINNOACTIVE = 7;
 constexpr UINT SW_SHOWNA = 8;
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
 constexpr DWORD WAIT_TIMEOUT = 0x00000102;
 
 struct STARTUPINFOA {
@@ -75,6 +76,10 @@ bool CloseHandle(HANDLE handle);
 // WAIT_TIMEOUT when the time ran out first, WAIT_FAILED on a bad handle.
 DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
 
+// Returns WAIT_OBJECT_0 once the process has ended, WAIT_TIMEOUT when the
+// time ran out first, WAIT_FAILED on a bad handle.
+DWORD WaitForSingleObject(HANDLE process, DWORD milliseconds);
+
 // The start-up information the program was started with: STARTF_USESHOWWINDOW
 // and the show state its starter asked for its main window (WinExec's show
 // command, or CreateProcessA's wShowWindow; SW_SHOWNORMAL when the starter
@@ -103,5 +108,11 @@ std::optional<ParsedCommandLine> ParseCommandLine(std::string_view commandLine);
 // the running program). Leaves existing links alone when the stand-ins are
 // not there (a copy of a program in an installation folder, say).
 void InstallSystemPrograms(const std::filesystem::path& programsDir = {});
+
+// Runs the program again, with the same arguments and environment, from a
+// copy of its program file held in memory, so that the file itself is no
+// longer in use and can be deleted while the program goes on (the
+// uninstaller's own file, say). Returns only when that cannot be done.
+void RunFromCopyOfOwnProgram(char** argv);
 
 } // namespace win

@@ -55,7 +55,7 @@ void WriteBatchScript(LineList& batfile, std::string_view installDir, std::strin
     batfile.saveToFile(kBatchScriptPath);
 }
 
-void StartBatchScript() {
+void StartBatchScript(ScriptWait wait) {
     win::STARTUPINFOA startupInfo;
     startupInfo.cb = 68;
     startupInfo.dwFlags = win::STARTF_USESHOWWINDOW;
@@ -65,6 +65,8 @@ void StartBatchScript() {
                              win::CREATE_SEPARATE_WOW_VDM, nullptr, "c:\\", startupInfo,
                              processInformation))
         return;
+    if (wait == ScriptWait::UntilEnded)
+        win::WaitForSingleObject(processInformation.hProcess, win::INFINITE);
     win::CloseHandle(processInformation.hThread);
     win::CloseHandle(processInformation.hProcess);
 }

@@ -34,8 +34,13 @@ void BuildBatchScript(LineList& batfile, std::string_view installDir, std::strin
 void WriteBatchScript(LineList& batfile, std::string_view installDir, std::string_view groupFolder,
                       InstallDirRemoval removal = InstallDirRemoval::WholeTree);
 
-// Starts the saved script minimised in C:\, and lets it run on its own. A
-// script that cannot be started is passed over silently.
-void StartBatchScript();
+// Whether the script's starter waits for it: the window leaves it to run on
+// its own; a removal from a shell waits, so that it can tell what stayed.
+enum class ScriptWait { None, UntilEnded };
+
+// Starts the saved script minimised in C:\, and lets it run on its own or
+// waits until it has ended. A script that cannot be started is passed over
+// silently.
+void StartBatchScript(ScriptWait wait = ScriptWait::None);
 
 } // namespace uninstall

@@ -45,11 +45,11 @@ void DeleteLoggedEntries(const LineList& un) {
 }
 
 void Uninstall(const LineList& un, LineList& batfile, std::string_view installDir,
-               InstallDirRemoval removal) {
+               InstallDirRemoval removal, ScriptWait wait) {
     WriteBatchScript(batfile, installDir, GroupFolder(un), removal);
     DeleteLoggedEntries(un);
     ClearReadOnly(std::string(installDir) + "\\remove.exe");
-    StartBatchScript();
+    StartBatchScript(wait);
 }
 
 } // namespace uninstall

@@ -19,9 +19,11 @@ void DeleteLoggedEntries(const LineList& un);
 
 // Checks the log, writes the batch script, deletes the logged entries,
 // clears the read-only attribute of remove's own program file (the script
-// waits until it can delete it) and starts the script. Nothing is deleted
-// when the log is incomplete or unsafe or the script cannot be written.
+// waits until it can delete it) and starts the script, waiting for its end
+// when asked. Nothing is deleted when the log is incomplete or unsafe or the
+// script cannot be written.
 void Uninstall(const LineList& un, LineList& batfile, std::string_view installDir,
-               InstallDirRemoval removal = InstallDirRemoval::WholeTree);
+               InstallDirRemoval removal = InstallDirRemoval::WholeTree,
+               ScriptWait wait = ScriptWait::None);
 
 } // namespace uninstall
