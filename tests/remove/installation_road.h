@@ -2,7 +2,8 @@
 // Helpers for tests that walk a whole installation road with the real
 // programs: an install run that only records what it reports, a started
 // program ended by its id, bounded polling that keeps the event loop going,
-// a look for a command interpreter still running on a test's root, and a
+// a look for a program of the build (the command interpreter, say) still
+// running on a test's root, and a
 // Start Menu item started as Program Manager starts it.
 
 #include "installer/logic/install_view.h"
@@ -70,10 +71,10 @@ inline bool Exists(const std::string& windowsPath) {
     return win::GetFileAttributesA(windowsPath) != win::INVALID_FILE_ATTRIBUTES;
 }
 
-// True while a command interpreter runs a script on this test's root.
-inline bool InterpreterRunsOn(const std::filesystem::path& root) {
+// True while the build's program of that name runs on this test's root.
+inline bool ProgramRunsOn(const char* name, const std::filesystem::path& root) {
     namespace fs = std::filesystem;
-    const fs::path interpreter = fs::path(VANTOREL_BIN_DIR) / "command";
+    const fs::path interpreter = fs::path(VANTOREL_BIN_DIR) / name;
     const std::string rootSetting = "VANTOREL_ROOT=" + root.string();
     std::error_code error;
     for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
@@ -86,6 +87,11 @@ inline bool InterpreterRunsOn(const std::filesystem::path& root) {
                 return true;
     }
     return false;
+}
+
+// True while a command interpreter runs a script on this test's root.
+inline bool InterpreterRunsOn(const std::filesystem::path& root) {
+    return ProgramRunsOn("command", root);
 }
 
 // Starts a Start Menu item's program as Program Manager does: the link's
