@@ -17,14 +17,12 @@ bool Exists(const std::string& windowsPath) {
     return win::GetFileAttributesA(windowsPath) != win::INVALID_FILE_ATTRIBUTES;
 }
 
-// Everything the removal was to take away, in the log's order, the
-// installation directory and the script last.
-std::vector<std::string> RemovedPaths(const LineList& un, const std::string& installDir) {
+// Everything the removal was to take away, in the log's order (the
+// installation directory last), and the script.
+std::vector<std::string> RemovedPaths(const LineList& un) {
     std::vector<std::string> paths;
     for (const std::string& entry : Entries(un))
         paths.push_back(IsDirectoryEntry(entry) ? DirectoryOfEntry(entry) : entry);
-    if (!IsDriveRoot(installDir))
-        paths.push_back(installDir);
     paths.push_back(std::string(kBatchScriptPath));
     return paths;
 }
@@ -37,12 +35,9 @@ int Remove(InstallDirRemoval unlogged, std::ostream& messages) {
     const InstallDirRemoval removal =
         FindLeftovers(un, installDir).empty() ? InstallDirRemoval::WholeTree : unlogged;
     LineList batfile;
-    // The script deletes the log's folder from C:\; this process must not
-    // keep it as its working directory meanwhile.
-    win::SetCurrentDirectoryA("c:\\");
     Uninstall(un, batfile, installDir, removal, ScriptWait::UntilEnded);
     int status = 0;
-    for (const std::string& path : RemovedPaths(un, installDir)) {
+    for (const std::string& path : RemovedPaths(un)) {
         if (!Exists(path))
             continue;
         messages << "Not removed: " << win::AnsiToUtf8(path) << '\n';
