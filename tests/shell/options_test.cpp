@@ -73,10 +73,16 @@ std::vector<OptionCase> Cases() {
                      "installer: --source and a setup script exclude each other."});
     cases.push_back({"progman",
                      "progman",
-                     {"PROGMAN", "surplus"},
+                     {"PROGMAN", "group", "surplus"},
                      2,
                      "",
                      "progman: Unexpected argument 'surplus'."});
+    cases.push_back({"progman",
+                     "progman",
+                     {"--start-item", "group"},
+                     2,
+                     "",
+                     "progman: --start-item needs a group and an item."});
     // The interpreter's own command line is never read as its options.
     cases.push_back({"command", "command", {"/C", "echo", "--help"}, 0, "--help", ""});
     return cases;
