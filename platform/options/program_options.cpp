@@ -17,8 +17,13 @@ QString& ProgramName() {
 
 QString Usage(const QCommandLineParser& parser) {
     QString text = parser.helpText();
-    // Without an application object the parser does not know the name.
-    text.replace("<executable_name>", ProgramName());
+    // The parser names the program by its path, or, before an application
+    // object exists, not at all: the usage names it as it was started.
+    const QString usage = "Usage: ";
+    if (text.startsWith(usage)) {
+        const qsizetype nameEnd = text.indexOf(' ', usage.size());
+        text.replace(usage.size(), nameEnd - usage.size(), ProgramName());
+    }
     return text;
 }
 
