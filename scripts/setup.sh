@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev
           libbenchmark-dev liblnk-utils fonts-dejavu-core fonts-liberation
-          dosbox nasm desktop-file-utils python3-xdg libglib2.0-bin strace "$@")
+          dosbox nasm desktop-file-utils python3-xdg libglib2.0-bin strace help2man "$@")
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it with Debian's own tools: lintian
+# (no errors), desktop-file-validate, appstreamcli, its contents against
+# packaging/contents.txt; then installs it for real, runs its commands (an
+# unattended install and removal of the sample media into a temporary root,
+# without a display), purges it and checks that none of its files is left.
+# It installs and purges the package `vantorel` on this machine: run it as
+# root or with sudo, on a machine where that is wanted (CI).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh lintian desktop-file-utils appstream
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo="sudo"
+
+rm -f build/vantorel_*.deb
+(cd build && cpack -G DEB >/dev/null)
+debs=(build/vantorel_*.deb)
+deb=${debs[0]}
+echo "== $deb"
+
+echo "== lintian"
+lintian --fail-on error --info "$deb"
+
+echo "== desktop entries and metainfo"
+desktop-file-validate packaging/*.desktop
+appstreamcli validate --no-net build/package/*.metainfo.xml
+
+echo "== contents"
+# Path and link target of every entry, without owners, sizes and dates.
+dpkg-deb --contents "$deb" | sed -E 's/^([^ ]+ +){5}//' | diff -u packaging/contents.txt -
+
+echo "== install"
+if dpkg-query -W -f='${Status}' vantorel 2>/dev/null | grep -q "install ok installed"; then
+    $sudo apt-get purge -y -qq vantorel >/dev/null
+fi
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$deb" >/dev/null
+files=$(mktemp)
+root=$(mktemp -d)
+trap 'rm -rf "$files" "$root"' EXIT
+dpkg -L vantorel >"$files"
+
+vantorel-installer --version
+# As a new user would, without a display.
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VANTOREL_ROOT="$root" "$@"; }
+run vantorel-installer --unattended --source /usr/share/vantorel/media/sample --log "$root/log"
+installed="$root/drive_c/program files/Vantorel Sample"
+cmp "$installed/sample.exe" /usr/lib/vantorel/sample_product
+grep -c "^Copied " "$root/log"
+if vantorel-launcher --help | grep -q -- "--list"; then
+    run vantorel-launcher --list
+fi
+run vantorel-remove --unattended --folder "$installed"
+[[ ! -e "$installed" ]]
+
+echo "== purge"
+$sudo apt-get purge -y -qq vantorel >/dev/null
+left=0
+while IFS= read -r path; do
+    # Folders the package shares with others stay; its own must go.
+    if [[ -d "$path" && ! -L "$path" && "$path" != */vantorel* ]]; then
+        continue
+    fi
+    if [[ -e "$path" || -L "$path" ]]; then
+        echo "left behind: $path"
+        left=1
+    fi
+done <"$files"
+((left == 0))
+echo "package-check: all checks passed"
