@@ -1,5 +1,6 @@
 #include "tests/support/injected_run.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,6 +27,11 @@ std::optional<int> RunWithInjection(const std::string& injection,
     if (injection.find(":signal=") == std::string::npos)
         words.push_back("--seccomp-bpf");
     words.insert(words.end(), {"-e", "trace=" + calls, "-e", "inject=" + injection});
+    // The leak checker of a sanitizer build cannot work in a traced program
+    // and ends it with an error of its own; the traced program checks no leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    words.insert(words.end(), {"-E", std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
+                                         (asan && *asan ? ":" : "") + "detect_leaks=0"});
     words.insert(words.end(), command.begin(), command.end());
     std::vector<char*> argv;
     for (std::string& word : words)
