@@ -16,7 +16,7 @@ namespace {
 class QuietView : public LauncherView {
   public:
     void ShowShut() override {}
-    void ClearDetails() override {}
+    void ShowCurrent() override {}
     void ShowHelpPage() override {}
     void ShowLists() override {}
     void RepaintNow() override {}

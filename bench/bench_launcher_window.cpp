@@ -1,7 +1,8 @@
 // Speed of the launcher's main window at 1,000 to 100,000 entries: start-up
 // from the window's creation to its filled lists, one whole key release in
 // the search box (search, page, selection and boxes), and Add, Edit and
-// Delete from the saved record to the rebuilt lists. Runs offscreen.
+// Delete from the saved record to the rebuilt lists; showing an entry whose
+// name is megabytes long. Runs offscreen.
 
 #include "bench/launcher_catalogue.h"
 #include "bench/temporary_root.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
@@ -116,6 +118,35 @@ void ChangeToRebuiltLists(benchmark::State& state, Change change) {
 BENCHMARK_CAPTURE(ChangeToRebuiltLists, Add, Change::Add)->Apply(CatalogueSizes);
 BENCHMARK_CAPTURE(ChangeToRebuiltLists, Edit, Change::Edit)->Apply(CatalogueSizes);
 BENCHMARK_CAPTURE(ChangeToRebuiltLists, Delete, Change::Delete)->Apply(CatalogueSizes);
+
+// A click on an entry whose name is `range(0)` bytes long (a hand-edited
+// catalogue), the page switch to it and a repaint of its list: what the
+// window shows of the name is cut short, so the time does not grow with it.
+void ShowLongName(benchmark::State& state) {
+    const std::string name(static_cast<std::size_t>(state.range(0)), 'L');
+    LineList catalogue({name, "C:\\LONG.EXE", "NONE", " ", "Short+", "C:\\S.EXE", "NONE", " "});
+    catalogue.saveToFile("C:\\WINDOWS\\games.ini");
+    LineList settings({":runc", "false"});
+    settings.saveToFile("C:\\WINDOWS\\tess.ini");
+    LauncherWindows windows;
+    ShowStarted(windows);
+    Tmain& main = windows.main;
+    main.dropbox();
+    for (auto _ : state) {
+        main.PageControl1->setCurrentWidget(main.TabSheet1);
+        main.doslist->SetItemIndex(0);
+        emit main.doslist->Click();
+        main.doslist->viewport()->repaint();
+        main.PageControl1->setCurrentWidget(main.TabSheet2);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ShowLongName)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::o1);
 
 } // namespace
 

@@ -11,14 +11,13 @@
 
 #include "common/line_list.h"
 #include "launcher/logic/incremental_search.h"
+#include "launcher/logic/record_line.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-enum class EntryKind { Dos, Win };
 
 class Catalogue {
   public:

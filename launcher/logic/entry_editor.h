@@ -35,3 +35,12 @@ std::string SeparatorMessage(EditorBox box);
 // The record line: the name without one trailing "+", the marker "+" again
 // for a Windows program, "^", the RUN file, "^", the SETUP file.
 std::string RecordLineOf(const EditorFields& fields);
+
+// What the editor gives its caller when it closes: the fields of the Save
+// that closed it (none after Cancel or the title-bar close), and whether
+// Save was pressed at all, which empties the main window's search, RUN and
+// SETUP boxes even when it saved nothing.
+struct EditorOutcome {
+    std::optional<EditorFields> saved;
+    bool savePressed = false;
+};

@@ -53,4 +53,16 @@ std::optional<std::size_t> FirstItemBeginningWith(const std::vector<std::string>
     return std::nullopt;
 }
 
+FoundEntry EntryOfLine(std::string_view recordLine, const std::vector<std::string>& dosNames,
+                       const std::vector<std::string>& winNames) {
+    FoundEntry found{.kind = EntryKind::Dos, .record = splitrecord(recordLine), .item = {}};
+    if (IsWindowsName(found.record.name)) {
+        found.kind = EntryKind::Win;
+        found.record.name = droplast(found.record.name, 1);
+    }
+    found.item = FirstItemBeginningWith(found.kind == EntryKind::Win ? winNames : dosNames,
+                                        found.record.name);
+    return found;
+}
+
 } // namespace launcher

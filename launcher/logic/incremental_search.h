@@ -14,6 +14,8 @@
 // order with, for each place in that order, the lowest merged position from
 // there to the end: one binary search answers a typed text.
 
+#include "launcher/logic/record_line.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,5 +48,16 @@ class SearchIndex {
 // when there is none.
 std::optional<std::size_t> FirstItemBeginningWith(const std::vector<std::string>& names,
                                                   std::string_view name);
+
+// The entry that a found record line stands for: its kind (by the marker),
+// its texts (the name without the marker), and the item of its kind's name
+// list that the search selects, if any.
+struct FoundEntry {
+    EntryKind kind;
+    Record record;
+    std::optional<std::size_t> item;
+};
+FoundEntry EntryOfLine(std::string_view recordLine, const std::vector<std::string>& dosNames,
+                       const std::vector<std::string>& winNames);
 
 } // namespace launcher

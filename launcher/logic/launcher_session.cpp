@@ -17,13 +17,15 @@ int BarPosition(std::size_t i, std::size_t n) {
 void LauncherSession::Startup(LauncherView& view) {
     windowsDirectory_ = win::RequireWindowsDirectory(144);
     view.ShowShut();
-    view.ClearDetails();
+    current.ClearDetails();
+    view.ShowCurrent();
     changed = false;
     view.ShowHelpPage();
 
     const std::string cataloguePath = CataloguePath(windowsDirectory_);
     std::optional<CatalogueDamage> damage = LoadCatalogue(cataloguePath, catalogue.rawdata);
     catalogue.loadlists();
+    current.ListsLoaded(catalogue);
     view.ShowLists();
     view.RepaintNow();
     if (damage) {

@@ -5,6 +5,7 @@
 
 #include "common/line_list.h"
 #include "launcher/logic/catalogue.h"
+#include "launcher/logic/current_entry.h"
 
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ class LauncherSession {
     // Set by a saved Add or Edit and a confirmed Delete; cleared at start-up
     // and at the end of every exit routine.
     bool changed = false;
+    // The entry the window shows and its commands act on.
+    CurrentEntry current;
 
     const std::string& WindowsDirectory() const { return windowsDirectory_; }
     // The ":run" value of the settings file; empty until it has been read.

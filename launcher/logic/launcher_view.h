@@ -11,9 +11,9 @@ class LauncherView {
     // Shuts the drop box (the window's shut height) and brings the window
     // up to date on screen.
     virtual void ShowShut() = 0;
-    // Empties the search box, status panel 0, the current name and the RUN
-    // and SETUP boxes.
-    virtual void ClearDetails() = 0;
+    // Shows the current entry: the search box, status panel 0, the current
+    // name, the RUN and SETUP boxes and the lists' selections.
+    virtual void ShowCurrent() = 0;
     // Brings the Help page to the front.
     virtual void ShowHelpPage() = 0;
     // Shows the catalogue's name lists afresh, with their counts in the tab

@@ -12,6 +12,9 @@ struct Record {
     std::string setup;
 };
 
+// The two kinds of entry, each with its own name list and page.
+enum class EntryKind { Dos, Win };
+
 constexpr char kFieldSeparator = '^';
 constexpr char kWindowsMarker = '+';
 

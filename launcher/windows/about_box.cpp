@@ -2,24 +2,13 @@
 
 #include "launcher/windows/about_artwork.h"
 #include "platform/ui/bevel_panel.h"
+#include "platform/ui/fixed_controls.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/handlers.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-QLabel* FixedText(const char* text, int x, int y, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
-} // namespace
 
 TAboutBox::TAboutBox() {
     setWindowTitle("About");
@@ -33,8 +22,8 @@ TAboutBox::TAboutBox() {
     ProgramIcon->setGeometry(8, 16, 65, 41);
     ProgramIcon->setScaledContents(true);
     ProgramIcon->setPixmap(TessalineIcon());
-    ProductName = FixedText("The Tessaline", 88, 8, Panel1);
-    Version = FixedText("Version 4.06", 88, 24, Panel1);
+    ProductName = win::NewText("The Tessaline", 88, 8, Panel1);
+    Version = win::NewText("Version 4.06", 88, 24, Panel1);
 
     OKButton = new QPushButton("OK", this);
     OKButton->setGeometry(152, 184, 75, 25);

@@ -1,9 +1,9 @@
 #include "launcher/windows/adddata.h"
 
-#include "launcher/windows/main_window.h"
 #include "launcher/windows/message_box.h"
 #include "launcher/windows/oops.h"
 #include "platform/drives.h"
+#include "platform/ui/fixed_controls.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/qt_text.h"
@@ -18,25 +18,18 @@
 
 namespace {
 
+// The labels and boxes stand one below the other at the left edge, the
+// buttons side by side at the bottom.
 QLabel* Text(const char* text, int top, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->move(8, top);
-    label->adjustSize();
-    return label;
+    return win::NewText(text, 8, top, parent);
 }
 
 QLineEdit* Box(int top, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setGeometry(8, top, 353, 21);
-    return box;
+    return win::NewBox({8, top, 353, 21}, parent);
 }
 
 QPushButton* Button(const char* text, int left, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(left, 152, 57, 17);
-    button->setAutoDefault(false);
-    return button;
+    return win::NewButton(text, {left, 152, 57, 17}, parent);
 }
 
 } // namespace
@@ -71,15 +64,18 @@ Tadddata::Tadddata() : win::Form(Activation::EachShowing) {
     CentreOnScreen();
 }
 
-void Tadddata::SetWindows(Tmain& main, Toops& oops) {
-    main_ = &main;
+void Tadddata::SetWindows(Toops& oops) {
     oops_ = &oops;
 }
 
-bool Tadddata::ShowEditor() {
-    accepted_ = false;
+EditorOutcome Tadddata::ShowEditor(const EditorFields& opening) {
+    aname->setText(win::ToQt(opening.name));
+    arun->setText(win::ToQt(opening.run));
+    asetup->setText(win::ToQt(opening.setup));
+    winprog->setChecked(opening.windowsProgram);
+    outcome_ = {};
     ShowModal();
-    return accepted_;
+    return outcome_;
 }
 
 EditorFields Tadddata::Fields() const {
@@ -90,8 +86,6 @@ EditorFields Tadddata::Fields() const {
 }
 
 void Tadddata::FormActivate() {
-    if (main_->last->text() == "win")
-        winprog->setChecked(true);
     aname->setFocus();
 }
 
@@ -103,13 +97,10 @@ void Tadddata::saveClick() {
     } else if (const auto box = BoxWithSeparator(fields)) {
         ShowWarning(this, SeparatorMessage(*box));
     } else {
-        main_->session.changed = true;
-        main_->session.catalogue.addrecord(RecordLineOf(fields));
-        accepted_ = true;
+        outcome_.saved = fields;
         close();
     }
-    for (QLineEdit* box : {main_->progselect, main_->runselect, main_->setupselect})
-        box->clear();
+    outcome_.savePressed = true;
 }
 
 void Tadddata::cancelClick() {

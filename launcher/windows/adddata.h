@@ -1,8 +1,9 @@
 #pragma once
 // The entry editor "Data Entry": an entry's name, RUN file and SETUP file
-// and its kind. Save adds the entry's record to the catalogue (or names the
+// and its kind. Save closes it with what the boxes hold (or names the
 // missing boxes through the missing-field window); a double click in the RUN
-// or SETUP box browses for a file.
+// or SETUP box browses for a file. It gives its caller what was saved and
+// changes nothing else.
 
 #include "launcher/logic/entry_editor.h"
 #include "platform/ui/form.h"
@@ -12,7 +13,6 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class Tmain;
 class Toops;
 
 class Tadddata : public win::Form {
@@ -20,9 +20,9 @@ class Tadddata : public win::Form {
   public:
     Tadddata();
 
-    void SetWindows(Tmain& main, Toops& oops);
-    // Shows the editor modally; true when a Save added a record.
-    bool ShowEditor();
+    void SetWindows(Toops& oops);
+    // Shows the editor modally with these texts and kind in its boxes.
+    EditorOutcome ShowEditor(const EditorFields& opening);
     // What the boxes hold.
     EditorFields Fields() const;
 
@@ -49,7 +49,6 @@ class Tadddata : public win::Form {
     // arunDblClick and asetupDblClick.
     void Browse(QLineEdit* box);
 
-    Tmain* main_ = nullptr;
     Toops* oops_ = nullptr;
-    bool accepted_ = false;
+    EditorOutcome outcome_;
 };

@@ -2,6 +2,6 @@
 
 LauncherWindows::LauncherWindows() {
     main.SetWindows(AboutBox, yesno, adddata);
-    adddata.SetWindows(main, oops);
+    adddata.SetWindows(oops);
     oops.SetWindows(adddata);
 }

@@ -1,8 +1,9 @@
 #include "launcher/windows/main_window.h"
 
+#include "launcher/logic/display_text.h"
+#include "launcher/logic/entry_commands.h"
 #include "launcher/logic/help_command.h"
 #include "launcher/logic/program_start.h"
-#include "launcher/logic/record_line.h"
 #include "launcher/windows/about_artwork.h"
 #include "launcher/windows/about_box.h"
 #include "launcher/windows/adddata.h"
@@ -11,6 +12,7 @@
 #include "launcher/windows/name_list.h"
 #include "launcher/windows/yesno.h"
 #include "platform/failure.h"
+#include "platform/ui/fixed_controls.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/qt_text.h"
@@ -35,34 +37,15 @@ namespace {
 
 constexpr int kClientWidth = 408;
 
-QLabel* Text(const char* text, int left, int top, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
+// The window has no default button: Enter in the search box is the search
+// box's own key.
+using win::NewBevel;
+using win::NewButton;
+using win::NewText;
 
-QPushButton* Button(const char* text, const QRect& place, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(place);
-    // The window has no default button: Enter in the search box is the
-    // search box's own key.
-    button->setAutoDefault(false);
-    return button;
-}
-
-QFrame* Bevel(const QRect& place, QWidget* parent) {
-    auto* bevel = new QFrame(parent);
-    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    bevel->setGeometry(place);
-    return bevel;
-}
-
+// The drop box's boxes span the window.
 QLineEdit* Box(int top, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setGeometry(0, top, 409, 21);
-    return box;
+    return win::NewBox({0, top, 409, 21}, parent);
 }
 
 QLabel* HiddenState(QWidget* parent) {
@@ -127,14 +110,14 @@ void Tmain::BuildListPages() {
 }
 
 void Tmain::BuildHelpPage() {
-    Bevel({8, 8, 385, 153}, TabSheet5);
-    Bevel({8, 162, 385, 29}, TabSheet5);
-    Bevel({8, 194, 385, 37}, TabSheet5);
+    NewBevel({8, 8, 385, 153}, TabSheet5);
+    NewBevel({8, 162, 385, 29}, TabSheet5);
+    NewBevel({8, 194, 385, 37}, TabSheet5);
     Image1 = new QLabel(TabSheet5);
     Image1->setGeometry(16, 16, 369, 137);
     Image1->setScaledContents(true);
     Image1->setPixmap(HelpPagePicture());
-    Label1 = Text("Data", 16, 168, TabSheet5);
+    Label1 = NewText("Data", 16, 168, TabSheet5);
     bar = new QProgressBar(TabSheet5);
     bar->setGeometry(48, 168, 225, 17);
     bar->setRange(0, 100);
@@ -144,33 +127,33 @@ void Tmain::BuildHelpPage() {
     runclose->move(296, 168);
     runclose->adjustSize();
     runclose->setToolTip("Check if Tessaline should close on file run.");
-    help = Button("Help", {16, 200, 81, 25}, TabSheet5);
-    about = Button("About", {104, 200, 81, 25}, TabSheet5);
-    dropdown = Button("Drop Box", {192, 200, 81, 25}, TabSheet5);
-    hpexit = Button("Exit", {304, 200, 81, 25}, TabSheet5);
+    help = NewButton("Help", {16, 200, 81, 25}, TabSheet5);
+    about = NewButton("About", {104, 200, 81, 25}, TabSheet5);
+    dropdown = NewButton("Drop Box", {192, 200, 81, 25}, TabSheet5);
+    hpexit = NewButton("Exit", {304, 200, 81, 25}, TabSheet5);
     TabSheet5->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void Tmain::BuildDropBox() {
-    Text("Current File Description", 0, 280, this);
+    NewText("Current File Description", 0, 280, this);
     progselect = Box(296, this);
     progselect->setToolTip("Type the first few letters of the item you are searching for here.");
     // Tab skips the search box; a click or the drop box puts the focus there.
     progselect->setFocusPolicy(Qt::ClickFocus);
     progselect->installEventFilter(this);
-    Text("Current RUN filename including path", 0, 320, this);
+    NewText("Current RUN filename including path", 0, 320, this);
     runselect = Box(336, this);
-    Text("Current Setup filename including path", 0, 360, this);
+    NewText("Current Setup filename including path", 0, 360, this);
     setupselect = Box(376, this);
     for (QLineEdit* box : {runselect, setupselect})
         box->setReadOnly(true);
 
-    rprog = Button("Run", {-1, 402, 57, 17}, this);
-    rsetup = Button("Setup", {64, 402, 57, 17}, this);
-    Add = Button("Add", {144, 402, 57, 17}, this);
-    edit = Button("Edit", {208, 402, 57, 17}, this);
-    delete_ = Button("Delete", {272, 402, 49, 17}, this);
-    exit = Button("Exit", {344, 402, 65, 17}, this);
+    rprog = NewButton("Run", {-1, 402, 57, 17}, this);
+    rsetup = NewButton("Setup", {64, 402, 57, 17}, this);
+    Add = NewButton("Add", {144, 402, 57, 17}, this);
+    edit = NewButton("Edit", {208, 402, 57, 17}, this);
+    delete_ = NewButton("Delete", {272, 402, 49, 17}, this);
+    exit = NewButton("Exit", {344, 402, 65, 17}, this);
 
     xStatusBar1 = new QStatusBar(this);
     xStatusBar1->setSizeGripEnabled(false);
@@ -251,10 +234,11 @@ void Tmain::ConnectCommands() {
     onItem(dpexit, leave);
     onItem(hexit, leave);
 
-    win::ConnectHandler(doslist, &NameList::Click, this,
-                        [this] { ShowPageSelection(EntryKind::Dos); });
-    win::ConnectHandler(winlist, &NameList::Click, this,
-                        [this] { ShowPageSelection(EntryKind::Win); });
+    win::ConnectHandler(doslist, &NameList::Click, this, [this] { ListClick(EntryKind::Dos); });
+    win::ConnectHandler(winlist, &NameList::Click, this, [this] { ListClick(EntryKind::Win); });
+    // The search box's text, however it changes, is the search text.
+    connect(progselect, &QLineEdit::textChanged, this,
+            [this](const QString& text) { session.current.SearchEdited(win::FromQt(text)); });
     win::ConnectHandler(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (!programPageChange_)
             PageControl1Change();
@@ -322,57 +306,48 @@ void Tmain::progselectKeyPress(int character) {
 }
 
 void Tmain::progselectKeyUp() {
-    const std::string workingCopy = capitalizefirst(win::FromQt(progselect->text()));
-    if (workingCopy.empty()) {
-        showdetails("", "", "");
-        doslist->SetItemIndex(-1);
-        winlist->SetItemIndex(-1);
-        return;
+    session.current.SearchEdited(win::FromQt(progselect->text()));
+    if (const auto kind = session.current.Search(session.catalogue))
+        ShowPage(*kind == EntryKind::Win ? TabSheet2 : TabSheet1);
+    ShowCurrent();
+}
+
+void Tmain::ShowCurrent() {
+    const CurrentEntry& current = session.current;
+    const Details& shown = current.Shown();
+    // Only a text that differs is set again, so the search box keeps its
+    // cursor while the user types.
+    const auto show = [](auto* control, const std::string& text) {
+        const QString wanted = win::ToQt(ShownText(text));
+        if (control->text() != wanted)
+            control->setText(wanted);
+    };
+    show(progselect, shown.search);
+    show(StatusPanel0, shown.status);
+    show(progs, shown.name);
+    show(runselect, shown.run);
+    show(setupselect, shown.setup);
+    const std::optional<EntryKind> kind = current.Kind();
+    last->setText(!kind ? "" : *kind == EntryKind::Win ? "win" : "dos");
+    for (const EntryKind listKind : {EntryKind::Dos, EntryKind::Win}) {
+        const std::optional<std::size_t> item = current.Selected(listKind);
+        const int index = item ? static_cast<int>(*item) : -1;
+        if (ListOf(listKind)->ItemIndex() != index)
+            ListOf(listKind)->SetItemIndex(index);
     }
-    const std::optional<std::size_t> found = session.catalogue.FoundLine(workingCopy);
-    if (!found)
-        return;
-    const Record record = splitrecord(session.catalogue.templist()[*found]);
-    const EntryKind kind = IsWindowsName(record.name) ? EntryKind::Win : EntryKind::Dos;
-    const std::string name = kind == EntryKind::Win ? droplast(record.name, 1) : record.name;
-    ShowPage(kind == EntryKind::Win ? TabSheet2 : TabSheet1);
-    const auto item = launcher::FirstItemBeginningWith(session.catalogue.names(kind), name);
-    if (!item)
-        return;
-    ListOf(kind)->SetItemIndex(static_cast<int>(*item));
-    progs->setText(win::ToQt(name));
-    runselect->setText(win::ToQt(record.run));
-    setupselect->setText(win::ToQt(record.setup));
-    last->setText(kind == EntryKind::Win ? "win" : "dos");
 }
 
-void Tmain::showdetails(const std::string& name, const std::string& run, const std::string& setup) {
-    const QString shown = win::ToQt(last->text() == "win" ? droplast(name, 1) : name);
-    progselect->setText(shown);
-    StatusPanel0->setText(shown);
-    progs->setText(shown);
-    runselect->setText(win::ToQt(run));
-    setupselect->setText(win::ToQt(setup));
-}
-
-void Tmain::cleardetails() {
-    for (QLineEdit* box : {progselect, runselect, setupselect})
-        box->clear();
-    StatusPanel0->clear();
-    progs->clear();
+void Tmain::ListClick(EntryKind kind) {
+    const int index = ListOf(kind)->ItemIndex();
+    session.current.ListClick(
+        session.catalogue, kind,
+        index < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(index)));
+    ShowCurrent();
 }
 
 void Tmain::ShowPageSelection(EntryKind kind) {
-    const NameList* list = ListOf(kind);
-    const std::vector<std::string>& records = session.catalogue.records(kind);
-    Record record;
-    if (const int index = list->ItemIndex(); index >= 0) {
-        if (static_cast<std::size_t>(index) >= records.size())
-            throw win::Failure("List index out of bounds");
-        record = splitrecord(records[static_cast<std::size_t>(index)]);
-    }
-    last->setText(kind == EntryKind::Dos ? "dos" : "win");
-    showdetails(record.name, record.run, record.setup);
+    session.current.ShowPageSelection(session.catalogue, kind);
+    ShowCurrent();
 }
 
 void Tmain::PageControl1Change() {
@@ -381,8 +356,10 @@ void Tmain::PageControl1Change() {
         ShowPageSelection(EntryKind::Dos);
     else if (page == TabSheet2)
         ShowPageSelection(EntryKind::Win);
-    else
-        StatusPanel0->setText(progselect->text());
+    else {
+        session.current.HelpPageChosen();
+        ShowCurrent();
+    }
 }
 
 void Tmain::FocusChanged(QWidget* from, QWidget* to) {
@@ -422,22 +399,14 @@ void Tmain::ExitCommand() {
 }
 
 void Tmain::runentry() {
-    RunEntry(win::FromQt(runselect->text()));
+    RunEntry(session.current.Shown().run);
     // Close on Run closes the launcher after every Run, started or not.
     if (runclose->isChecked())
         close();
 }
 
 void Tmain::setupentry() {
-    SetupEntry(win::FromQt(setupselect->text()));
-}
-
-std::optional<EntryKind> Tmain::LastKind() const {
-    if (last->text() == "dos")
-        return EntryKind::Dos;
-    if (last->text() == "win")
-        return EntryKind::Win;
-    return std::nullopt;
+    SetupEntry(session.current.Shown().setup);
 }
 
 NameList* Tmain::ListOf(EntryKind kind) const {
@@ -445,47 +414,28 @@ NameList* Tmain::ListOf(EntryKind kind) const {
 }
 
 void Tmain::RebuildLists() {
-    session.catalogue.rebuildraw();
-    session.catalogue.loadlists();
+    RebuildSession(session);
     ShowLists();
 }
 
 void Tmain::AddCommand() {
-    for (QLineEdit* box : {adddata_->aname, adddata_->arun, adddata_->asetup})
-        box->clear();
-    adddata_->winprog->setChecked(last->text() == "win");
-    adddata_->ShowEditor();
-    RebuildLists();
+    FinishAdd(session, adddata_->ShowEditor(AddOpening(session.current)));
+    ShowLists();
 }
 
 void Tmain::EditCommand() {
-    if (progselect->text().isEmpty())
+    const std::optional<EditorFields> opening = EditOpening(session.current);
+    if (!opening)
         return;
-    const std::string name = win::FromQt(progs->text());
-    adddata_->aname->setText(win::ToQt(IsWindowsName(name) ? droplast(name, 1) : name));
-    adddata_->arun->setText(runselect->text());
-    adddata_->asetup->setText(setupselect->text());
-    adddata_->winprog->setChecked(last->text() == "win");
-    // Only an accepted edit takes the old record away; the saved one is
-    // already added in its place.
-    if (adddata_->ShowEditor())
-        if (const auto kind = LastKind())
-            if (const int index = ListOf(*kind)->ItemIndex(); index >= 0)
-                session.catalogue.deleterecord(*kind, static_cast<std::size_t>(index));
-    RebuildLists();
+    FinishEdit(session, adddata_->ShowEditor(*opening));
+    ShowLists();
 }
 
 void Tmain::DeleteCommand() {
-    if (progselect->text().isEmpty())
+    if (!DeleteAsks(session.current) || !yesno_->Ask("Are You Sure?"))
         return;
-    if (!yesno_->Ask("Are You Sure?"))
-        return;
-    session.changed = true;
-    if (const auto kind = LastKind())
-        if (const int index = ListOf(*kind)->ItemIndex(); index >= 0)
-            session.catalogue.deleterecord(*kind, static_cast<std::size_t>(index));
-    RebuildLists();
-    cleardetails();
+    DeleteCurrent(session);
+    ShowLists();
 }
 
 void Tmain::AboutCommand() {
@@ -506,6 +456,7 @@ void Tmain::ShowLists() {
     QTimer::singleShot(0, this, [this] { session.catalogue.PrepareSearch(); });
     PageControl1->setTabText(0, win::ToQt(session.catalogue.DosCaption()));
     PageControl1->setTabText(1, win::ToQt(session.catalogue.WinCaption()));
+    ShowCurrent();
 }
 
 void Tmain::RepaintNow() {

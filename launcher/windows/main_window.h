@@ -10,7 +10,6 @@
 #include "launcher/logic/launcher_view.h"
 #include "platform/ui/form.h"
 
-#include <optional>
 #include <string>
 
 class NameList;
@@ -93,10 +92,6 @@ class Tmain : public win::Form, private LauncherView {
     QLabel* last;
     QLabel* progs;
 
-    // Shows an entry's texts as the current one; a Windows name ("win" in
-    // `last`) loses its marker first.
-    void showdetails(const std::string& name, const std::string& run, const std::string& setup);
-    void cleardetails();
     // Slides the drop box open when it is shut, shut when it is open.
     void dropbox();
     // The exit routine, then closing the window.
@@ -105,6 +100,9 @@ class Tmain : public win::Form, private LauncherView {
     void ShowPage(QWidget* page);
     // The lists rebuilt from the record lists after a change, and shown.
     void RebuildLists();
+    // Shows the current entry: `last`, `progs`, the drop box's texts and
+    // both lists' selections.
+    void ShowCurrent() override;
 
   protected:
     void FormActivate() override;
@@ -117,7 +115,6 @@ class Tmain : public win::Form, private LauncherView {
 
     // LauncherView, for the start-up sequence and the exit routine.
     void ShowShut() override;
-    void ClearDetails() override { cleardetails(); }
     void ShowHelpPage() override { ShowPage(TabSheet5); }
     void ShowLists() override;
     void RepaintNow() override;
@@ -135,6 +132,8 @@ class Tmain : public win::Form, private LauncherView {
 
     // Shows the selected entry of a list page, or empty details.
     void ShowPageSelection(EntryKind kind);
+    // A list's click handler: doslistClick and winlistClick.
+    void ListClick(EntryKind kind);
     void PageControl1Change();
     void FocusChanged(QWidget* from, QWidget* to);
     void progselectKeyPress(int character);
@@ -143,8 +142,6 @@ class Tmain : public win::Form, private LauncherView {
     void AddCommand();
     void EditCommand();
     void DeleteCommand();
-    // The kind that `last` names, if it names one.
-    std::optional<EntryKind> LastKind() const;
     // The name list of a kind.
     NameList* ListOf(EntryKind kind) const;
     // The search, on every key release in the search box.

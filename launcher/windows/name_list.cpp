@@ -1,5 +1,6 @@
 #include "launcher/windows/name_list.h"
 
+#include "launcher/logic/display_text.h"
 #include "platform/ui/qt_text.h"
 
 #include <QMouseEvent>
@@ -29,7 +30,7 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() ||
         static_cast<std::size_t>(index.row()) >= names_.size())
         return {};
-    return win::ToQt(names_[static_cast<std::size_t>(index.row())]);
+    return win::ToQt(ShownText(names_[static_cast<std::size_t>(index.row())]));
 }
 
 void NameListModel::Reset() {

@@ -2,6 +2,7 @@
 
 #include "launcher/logic/entry_editor.h"
 #include "launcher/windows/adddata.h"
+#include "platform/ui/fixed_controls.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/qt_text.h"
@@ -32,13 +33,8 @@ Toops::Toops() {
     SetClientSize(225, 133);
     setFont(win::DesignFont("MS Sans Serif", 11));
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 209, 85);
-    Label1 = new QLabel("Please supply the following information.", this);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->move(16, 14);
-    Label1->adjustSize();
+    Bevel1 = win::NewBevel({8, 8, 209, 85}, this);
+    Label1 = win::NewText("Please supply the following information.", 16, 14, this);
     oname = Shown("Program Name", 32, this);
     orun = Shown("RUN file name", 51, this);
     osetup = Shown("SETUP File name", 70, this);

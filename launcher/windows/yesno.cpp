@@ -1,5 +1,6 @@
 #include "launcher/windows/yesno.h"
 
+#include "platform/ui/fixed_controls.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/qt_text.h"
@@ -11,10 +12,8 @@
 namespace {
 
 QPushButton* AnswerButton(const char* text, int left, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(left, 48, 73, 25);
+    QPushButton* button = win::NewButton(text, {left, 48, 73, 25}, parent);
     button->setFont(win::DesignFont("MS Sans Serif", 13, {.bold = true}));
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -26,9 +25,7 @@ Tyesno::Tyesno() {
     SetClientSize(167, 78);
     setFont(win::DesignFont("MS Sans Serif", 11));
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 153, 33);
+    Bevel1 = win::NewBevel({8, 8, 153, 33}, this);
     question = new QLabel("Are You Sure?", this);
     question->setTextFormat(Qt::PlainText);
     question->setAlignment(Qt::AlignCenter);

@@ -15,7 +15,7 @@ namespace {
 class RecordingView : public LauncherView {
   public:
     void ShowShut() override { calls.push_back("shut"); }
-    void ClearDetails() override { calls.push_back("clear"); }
+    void ShowCurrent() override { calls.push_back("current"); }
     void ShowHelpPage() override { calls.push_back("help page"); }
     void ShowLists() override { calls.push_back("lists"); }
     void RepaintNow() override { calls.push_back("repaint"); }
@@ -68,7 +68,7 @@ TEST_F(Session, StartupFillsTheListsThenReadsTheSettings) {
     WriteFiles();
     session.Startup(view);
     EXPECT_EQ(view.calls,
-              (std::vector<std::string>{"shut", "clear", "help page", "lists", "repaint"}));
+              (std::vector<std::string>{"shut", "current", "help page", "lists", "repaint"}));
     EXPECT_EQ(view.bar, (std::vector<int>{12, 25, 37, 50, 62, 75, 87, 100}));
     EXPECT_EQ(session.catalogue.doslist(), std::vector<std::string>{"Doom"});
     EXPECT_EQ(session.catalogue.winlist(), std::vector<std::string>{"Write"});

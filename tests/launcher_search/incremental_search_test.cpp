@@ -69,14 +69,16 @@ struct Catalogue {
         winNames = SortedAsAdded(winNames);
     }
 
-    // The name list item that the found line selects, as the search does.
+    // The name list item that the found line selects: by the search's own
+    // step, or by the designed walk.
     std::optional<std::size_t> ItemOf(std::size_t line, bool indexed) const {
+        if (indexed)
+            return launcher::EntryOfLine(merged[line], dosNames, winNames).item;
         std::string name = merged[line].substr(0, merged[line].find('^'));
         const bool windows = !name.empty() && name.back() == '+';
         if (windows)
             name.pop_back();
-        const auto& names = windows ? winNames : dosNames;
-        return indexed ? launcher::FirstItemBeginningWith(names, name) : WalkedItem(names, name);
+        return WalkedItem(windows ? winNames : dosNames, name);
     }
 };
 
