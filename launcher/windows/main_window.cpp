@@ -237,8 +237,11 @@ void Tmain::ConnectCommands() {
     win::ConnectHandler(doslist, &NameList::Click, this, [this] { ListClick(EntryKind::Dos); });
     win::ConnectHandler(winlist, &NameList::Click, this, [this] { ListClick(EntryKind::Win); });
     // The search box's text, however it changes, is the search text.
-    connect(progselect, &QLineEdit::textChanged, this,
-            [this](const QString& text) { session.current.SearchEdited(win::FromQt(text)); });
+    // What the box now shows is what ShowCurrent compares with next time.
+    connect(progselect, &QLineEdit::textChanged, this, [this](const QString& text) {
+        session.current.SearchEdited(win::FromQt(text));
+        shown_.search = session.current.Shown().search;
+    });
     win::ConnectHandler(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (!programPageChange_)
             PageControl1Change();
@@ -315,18 +318,21 @@ void Tmain::progselectKeyUp() {
 void Tmain::ShowCurrent() {
     const CurrentEntry& current = session.current;
     const Details& shown = current.Shown();
-    // Only a text that differs is set again, so the search box keeps its
+    // Only a text that changed is set again, so the search box keeps its
     // cursor while the user types.
-    const auto show = [](auto* control, const std::string& text) {
+    const auto show = [](auto* control, std::string& before, const std::string& text) {
+        if (before == text)
+            return;
+        before = text;
         const QString wanted = win::ToQt(ShownText(text));
         if (control->text() != wanted)
             control->setText(wanted);
     };
-    show(progselect, shown.search);
-    show(StatusPanel0, shown.status);
-    show(progs, shown.name);
-    show(runselect, shown.run);
-    show(setupselect, shown.setup);
+    show(progselect, shown_.search, shown.search);
+    show(StatusPanel0, shown_.status, shown.status);
+    show(progs, shown_.name, shown.name);
+    show(runselect, shown_.run, shown.run);
+    show(setupselect, shown_.setup, shown.setup);
     const std::optional<EntryKind> kind = current.Kind();
     last->setText(!kind ? "" : *kind == EntryKind::Win ? "win" : "dos");
     for (const EntryKind listKind : {EntryKind::Dos, EntryKind::Win}) {

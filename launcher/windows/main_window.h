@@ -153,4 +153,6 @@ class Tmain : public win::Form, private LauncherView {
     Tyesno* yesno_ = nullptr;
     Tadddata* adddata_ = nullptr;
     bool programPageChange_ = false;
+    // The texts last shown of the current entry.
+    Details shown_;
 };

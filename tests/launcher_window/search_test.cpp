@@ -120,7 +120,9 @@ TEST_F(Search, FindsAnEntryAddedSinceTheLastKeyRelease) {
     main.RebuildLists();
     main.progselect->clear();
     Type("d");
-    EXPECT_EQ(Found(), "dos page 2/-1 d||Delta|D.EXE|NONE|dos");
+    // Gamma was shown whole before the rebuild, so it stays selected in its
+    // list.
+    EXPECT_EQ(Found(), "dos page 2/0 d||Delta|D.EXE|NONE|dos");
 }
 
 } // namespace

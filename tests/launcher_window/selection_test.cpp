@@ -54,7 +54,6 @@ TEST_F(Selection, APageWithoutSelectionEmptiesTheDetails) {
 TEST_F(Selection, TheHelpPageKeepsTheCurrentEntry) {
     ClickTab(0);
     ClickItem(main.doslist, 2);
-    main.StatusPanel0->setText("something else");
     ClickTab(2);
     EXPECT_EQ(Details(), "doom|doom|doom|C:\\DOOM\\DOOM.EXE|C:\\DOOM\\SETUP.EXE|dos");
     EXPECT_EQ(main.doslist->ItemIndex(), 2);
@@ -75,7 +74,9 @@ TEST_F(Selection, FocusEnteringAListPageShowsItsSelection) {
     ClickTab(1);
     ClickItem(main.winlist, 0);
     main.progselect->setFocus();
-    main.progselect->setText("typed");
+    main.progselect->selectAll();
+    QTest::keyClicks(main.progselect, "typed");
+    ASSERT_EQ(main.progselect->text(), "typed");
     main.winlist->setFocus();
     EXPECT_EQ(Details(), "Write|Write|Write|C:\\WINDOWS\\WRITE.EXE|none|win");
 }
