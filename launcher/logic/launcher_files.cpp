@@ -115,5 +115,7 @@ std::string DamageMessage(const std::string& path, std::size_t line) {
 }
 
 std::string BackupMessage(const std::string& backupPath) {
-    return "The damaged catalogue file is kept unchanged as " + backupPath + ".";
+    // The path has a line of its own: a message box would break it after
+    // the drive's colon to fill the line before it.
+    return "The damaged catalogue file is kept unchanged as:\n" + backupPath;
 }

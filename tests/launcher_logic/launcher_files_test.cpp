@@ -180,7 +180,7 @@ TEST(CatalogueMessages, NameTheFileAndTheLine) {
               "The catalogue C:\\WINDOWS\\games.ini is damaged from line 9 on: the entries from "
               "that line on were not loaded.");
     EXPECT_EQ(BackupMessage(BackupPath(kCatalogue)),
-              "The damaged catalogue file is kept unchanged as C:\\WINDOWS\\games.ini.bak.");
+              "The damaged catalogue file is kept unchanged as:\nC:\\WINDOWS\\games.ini.bak");
 }
 
 } // namespace

@@ -180,7 +180,7 @@ TEST_F(Session, ADamagedCatalogueIsReportedAndKeptBesideTheFirstSave) {
     session.saveonexit(view);
     ASSERT_EQ(view.messages.size(), 2u);
     EXPECT_EQ(view.messages[1],
-              "The damaged catalogue file is kept unchanged as C:\\WINDOWS\\games.ini.bak.");
+              "The damaged catalogue file is kept unchanged as:\nC:\\WINDOWS\\games.ini.bak");
     EXPECT_EQ(TempRoot::readFile(Windows() / "games.ini.bak"), damaged);
     EXPECT_NE(TempRoot::readFile(CatalogueFile()), damaged);
 
