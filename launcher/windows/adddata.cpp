@@ -3,6 +3,7 @@
 #include "launcher/windows/message_box.h"
 #include "launcher/windows/oops.h"
 #include "platform/drives.h"
+#include "platform/ui/drive_sidebar.h"
 #include "platform/ui/fixed_controls.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/handlers.h"
@@ -107,13 +108,18 @@ void Tadddata::cancelClick() {
     close();
 }
 
+// The double click opens the dialog and goes no further: the box would
+// otherwise select the word under the mouse once the dialog has closed.
 bool Tadddata::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && (watched == arun || watched == asetup))
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == arun || watched == asetup)) {
         win::RunHandler([&] { Browse(static_cast<QLineEdit*>(watched)); });
+        return true;
+    }
     return win::Form::eventFilter(watched, event);
 }
 
 void Tadddata::Browse(QLineEdit* box) {
+    win::ShowDrivesAtTheSide(*openit);
     if (openit->exec() != QDialog::Accepted || openit->selectedFiles().isEmpty())
         return;
     const QString picked = openit->selectedFiles().constFirst();

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -316,7 +317,24 @@ TEST_F(Editor, EditAndDeleteDoNothingWithAnEmptySearchBox) {
     EXPECT_EQ(Names(main.doslist), QStringList({"Chess", "Chess II", "doom"}));
 }
 
+// The dialog's side list: each place's name and the folder it opens.
+QStringList SidePlaces(const QFileDialog& dialog) {
+    QStringList places;
+    const auto* side = dialog.findChild<QListView*>("sidebar");
+    for (int row = 0; side && row < side->model()->rowCount(); ++row) {
+        const QModelIndex place = side->model()->index(row, 0);
+        places << place.data().toString() + " " +
+                      place.data(Qt::UserRole + 1).toUrl().toLocalFile();
+    }
+    return places;
+}
+
+QString HostFolder(const std::filesystem::path& folder) {
+    return QString::fromStdString(folder.string());
+}
+
 TEST_F(Editor, BrowsingPutsThePickedFilesWindowsPathIntoTheBox) {
+    QStringList places;
     const auto inC = root.driveC() / "games" / "pick.exe";
     const auto outside = root.path() / "outside.exe";
     TempRoot::writeFile(inC, "x");
@@ -329,6 +347,7 @@ TEST_F(Editor, BrowsingPutsThePickedFilesWindowsPathIntoTheBox) {
                 ASSERT_EQ(dialog, editor.openit);
                 if (openedOn)
                     *openedOn = dialog->selectedFiles().value(0);
+                places = SidePlaces(*dialog);
                 if (file.empty()) {
                     dialog->reject();
                     return;
@@ -341,9 +360,12 @@ TEST_F(Editor, BrowsingPutsThePickedFilesWindowsPathIntoTheBox) {
                 QMetaObject::invokeMethod(dialog, "accept");
             });
             QTest::mouseDClick(box, Qt::LeftButton);
+            EXPECT_FALSE(box->hasSelectedText()) << box->selectedText().toStdString();
         };
         pick(editor.arun, inC, nullptr);
         EXPECT_EQ(editor.arun->text(), "C:\\games\\pick.exe");
+        EXPECT_EQ(places,
+                  QStringList({"C:\\ " + HostFolder(root.driveC()), "Z:\\ " + HostFolder("/")}));
 
         QString openedOn;
         pick(editor.asetup, outside, &openedOn);
