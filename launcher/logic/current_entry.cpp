@@ -10,12 +10,12 @@ std::optional<std::size_t> CurrentEntry::Item() const {
     return kind_ ? Selected(*kind_) : std::nullopt;
 }
 
-void CurrentEntry::ShowTexts(const Record& record) {
+void CurrentEntry::ShowTexts(Record record) {
     details_.search = record.name;
     details_.status = record.name;
-    details_.name = record.name;
-    details_.run = record.run;
-    details_.setup = record.setup;
+    details_.name = std::move(record.name);
+    details_.run = std::move(record.run);
+    details_.setup = std::move(record.setup);
 }
 
 void CurrentEntry::Designate(const Catalogue& catalogue, EntryKind kind,
@@ -33,7 +33,7 @@ void CurrentEntry::Designate(const Catalogue& catalogue, EntryKind kind,
         if (kind == EntryKind::Win)
             record.name = droplast(record.name, 1);
     }
-    ShowTexts(record);
+    ShowTexts(std::move(record));
 }
 
 void CurrentEntry::ListClick(const Catalogue& catalogue, EntryKind kind,

@@ -68,7 +68,7 @@ class CurrentEntry {
     static std::size_t Index(EntryKind kind) { return kind == EntryKind::Dos ? 0 : 1; }
     // Makes an item of a list (or none) current with its own texts.
     void Designate(const Catalogue& catalogue, EntryKind kind, std::optional<std::size_t> item);
-    void ShowTexts(const Record& record);
+    void ShowTexts(Record record);
 
     std::optional<EntryKind> kind_;
     std::array<std::optional<std::size_t>, 2> selected_;

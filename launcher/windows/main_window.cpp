@@ -240,7 +240,7 @@ void Tmain::ConnectCommands() {
     // What the box now shows is what ShowCurrent compares with next time.
     connect(progselect, &QLineEdit::textChanged, this, [this](const QString& text) {
         session.current.SearchEdited(win::FromQt(text));
-        shown_.search = session.current.Shown().search;
+        shown_.search = ShownText(session.current.Shown().search);
     });
     win::ConnectHandler(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (!programPageChange_)
@@ -320,11 +320,14 @@ void Tmain::ShowCurrent() {
     const Details& shown = current.Shown();
     // Only a text that changed is set again, so the search box keeps its
     // cursor while the user types.
+    // What was shown is kept cut short like the text itself, so a name of
+    // megabytes is neither compared nor copied here.
     const auto show = [](auto* control, std::string& before, const std::string& text) {
-        if (before == text)
+        std::string shownText = ShownText(text);
+        if (before == shownText)
             return;
-        before = text;
-        const QString wanted = win::ToQt(ShownText(text));
+        before = std::move(shownText);
+        const QString wanted = win::ToQt(before);
         if (control->text() != wanted)
             control->setText(wanted);
     };
