@@ -1,6 +1,7 @@
 #include "platform/progman/desktop_menu_update.h"
 
 #include "platform/drives.h"
+#include "platform/progman/file_facts.h"
 #include "platform/progman/item_icons.h"
 #include "platform/progman/item_kind.h"
 
@@ -12,7 +13,6 @@
 #include <exception>
 #include <filesystem>
 #include <map>
-#include <unordered_map>
 
 namespace progman {
 namespace {
@@ -30,32 +30,28 @@ std::string Png(const QIcon& icon) {
 }
 
 // The PNG of an item's icon. Drawn icons are made once for each kind, and a
-// program's own icon once for each version of its file, as one run may ask
-// for many thousands.
+// program's kind and own icon are read once for each program file while it
+// stays as it was, as one run may ask for many thousands of items that start
+// the same few programs.
 std::string ItemIconPng(std::string_view targetPath) {
     static std::map<ItemKind, std::string> drawn;
-    static std::unordered_map<std::string, std::string> own; // by file, size and time
-    const ItemKind kind = KindOfTarget(targetPath);
-    if (kind == ItemKind::WindowsProgram) {
-        const auto host = win::ToHostPath(targetPath);
-        std::error_code error;
-        const auto size = host ? std::filesystem::file_size(*host, error) : 0;
-        const auto time = host ? std::filesystem::last_write_time(*host, error)
-                               : std::filesystem::file_time_type();
-        if (host && !error) {
-            const std::string version = host->string() + '\n' + std::to_string(size) + '\n' +
-                                        std::to_string(time.time_since_epoch().count());
-            auto found = own.find(version);
-            if (found == own.end())
-                found = own.emplace(version, Png(ProgramOwnIcon(*host))).first;
-            if (!found->second.empty())
-                return found->second;
-        }
-    }
-    std::string& icon = drawn[kind];
-    if (icon.empty())
-        icon = Png(ItemIcon(kind));
-    return icon;
+    static FileFactsCache<std::string> programs; // by the program's host path
+    const auto drawnPng = [](ItemKind kind) {
+        std::string& icon = drawn[kind];
+        if (icon.empty())
+            icon = Png(ItemIcon(kind));
+        return icon;
+    };
+    const auto host = win::ToHostPath(targetPath);
+    if (!host)
+        return drawnPng(ItemKind::MissingFile);
+    return programs.Get(*host, [&](const std::filesystem::path& program) {
+        const ItemKind kind = KindOfHostFile(program);
+        if (kind == ItemKind::WindowsProgram)
+            if (std::string own = Png(ProgramOwnIcon(program)); !own.empty())
+                return own;
+        return drawnPng(kind);
+    });
 }
 
 } // namespace
