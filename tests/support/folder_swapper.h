@@ -6,13 +6,13 @@
 // place. It swaps from before the constructor returns until stop(), at most
 // `swaps` times, and stop() puts the folder back in its place.
 
+#include "tests/support/child_process.h"
+
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <linux/fs.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 class FolderSwapper {
@@ -24,8 +24,8 @@ class FolderSwapper {
         int started[2];
         if (pipe2(started, O_CLOEXEC) != 0)
             return;
-        pid_ = fork();
-        if (pid_ == 0) {
+        const pid_t pid = fork();
+        if (pid == 0) {
             close(started[0]);
             for (long i = 0; i < swaps; ++i) {
                 Exchange();
@@ -34,6 +34,7 @@ class FolderSwapper {
             }
             _exit(0);
         }
+        swapper_.adopt(pid);
         close(started[1]);
         char none = 0;
         while (read(started[0], &none, 1) < 0 && errno == EINTR) {
@@ -44,15 +45,12 @@ class FolderSwapper {
     FolderSwapper(const FolderSwapper&) = delete;
     FolderSwapper& operator=(const FolderSwapper&) = delete;
 
-    bool started() const { return pid_ > 0; }
+    bool started() const { return swapper_.started(); }
 
     // Ends the swapping and puts the folder back where it was.
     void stop() {
-        if (pid_ <= 0)
+        if (!swapper_.stop())
             return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
         if (std::filesystem::is_symlink(folder_))
             Exchange();
         // The link, or the folder when a deletion took the link from its
@@ -68,5 +66,5 @@ class FolderSwapper {
 
     std::filesystem::path folder_;
     std::filesystem::path link_;
-    pid_t pid_ = -1;
+    ChildProcess swapper_;
 };

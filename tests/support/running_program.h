@@ -3,11 +3,11 @@
 // "60" as its argument: a copy of sleep sleeps for a minute), so that its
 // file is in use. It is killed and reaped when the object goes.
 
-#include <csignal>
+#include "tests/support/child_process.h"
+
 #include <filesystem>
 #include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 
 extern char** environ;
 
@@ -17,22 +17,14 @@ class RunningProgram {
         std::string path = program.string();
         std::string seconds = "60";
         char* argv[] = {path.data(), seconds.data(), nullptr};
-        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0)
-            pid_ = -1;
+        pid_t pid = -1;
+        if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) == 0)
+            child_.adopt(pid);
     }
-    ~RunningProgram() { stop(); }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
 
-    bool started() const { return pid_ > 0; }
-    void stop() {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    bool started() const { return child_.started(); }
+    void stop() { child_.stop(); }
 
   private:
-    pid_t pid_ = -1;
+    ChildProcess child_;
 };
