@@ -4,6 +4,7 @@
 // a shell may pick an icon from it.
 
 #include <filesystem>
+#include <string_view>
 
 namespace win {
 
@@ -16,5 +17,13 @@ enum class ProgramKind {
 };
 
 ProgramKind GetProgramKind(const std::filesystem::path& hostFile);
+
+namespace detail {
+
+// The kind of the regular file that a host name names in an open folder,
+// opened without following a symbolic link (a link is Unknown).
+ProgramKind GetProgramKindIn(int folder, const std::string& hostName);
+
+} // namespace detail
 
 } // namespace win

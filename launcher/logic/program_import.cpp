@@ -1,0 +1,283 @@
+#include "launcher/logic/program_import.h"
+
+#include "common/text_order.h"
+#include "launcher/logic/entry_commands.h"
+#include "launcher/logic/launcher_files.h"
+#include "launcher/logic/record_line.h"
+#include "platform/ansi.h"
+#include "platform/drives.h"
+#include "platform/failure.h"
+#include "platform/folder_tree.h"
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <set>
+
+namespace {
+
+// The part of a file name before its last dot.
+std::string_view StemOf(std::string_view name) {
+    return name.substr(0, std::min(name.rfind('.'), name.size()));
+}
+
+// The part of a file name from its last dot on; empty without a dot.
+std::string_view ExtensionOf(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
+}
+
+bool StartsWithText(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && CompareText(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+bool HasProgramExtension(std::string_view name) {
+    const std::string_view extension = ExtensionOf(name);
+    return CompareText(extension, ".exe") == 0 || CompareText(extension, ".com") == 0 ||
+           CompareText(extension, ".bat") == 0;
+}
+
+// The names that make a setup program, in the order in which one is picked
+// as SETUP; an uninstaller is a setup program that is never picked.
+constexpr std::array<std::string_view, 3> kSetupPrefixes = {"setup", "install", "config"};
+constexpr std::string_view kUninstallPrefix = "unins";
+
+// The position of the prefix that makes a name a setup program's, in the
+// order of kSetupPrefixes; kSetupPrefixes.size() for an uninstaller.
+std::optional<std::size_t> SetupRank(std::string_view name) {
+    for (std::size_t rank = 0; rank < kSetupPrefixes.size(); ++rank)
+        if (StartsWithText(name, kSetupPrefixes[rank]))
+            return rank;
+    if (StartsWithText(name, kUninstallPrefix))
+        return kSetupPrefixes.size();
+    return std::nullopt;
+}
+
+// The last name of a full Windows path; empty for a drive's root.
+std::string_view LastNameOf(std::string_view path) {
+    const std::size_t slash = path.rfind('\\');
+    return slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+}
+
+std::string_view KindText(const EditorFields& fields) {
+    return fields.windowsProgram ? "windows" : "dos";
+}
+
+struct Program {
+    const win::TreeFile* file;
+    win::ProgramKind kind;
+};
+
+// Turns each folder the walk reports into an entry, or into notes.
+class ProgramFolders final : public win::FolderTreeVisitor {
+  public:
+    explicit ProgramFolders(int maxDepth) : maxDepth_(maxDepth) {}
+
+    ImportProposal proposal;
+
+    void Folder(const std::string& path, int /*depth*/,
+                const std::vector<win::TreeFile>& files) override {
+        std::vector<Program> mains;
+        const win::TreeFile* setup = nullptr;
+        std::size_t setupRank = kSetupPrefixes.size();
+        for (const win::TreeFile& file : files) {
+            if (!HasProgramExtension(file.name()))
+                continue;
+            const win::ProgramKind kind = file.Kind();
+            if (!IsImported(kind)) {
+                Note(path + '\\' + file.name(), "not a DOS or Windows program or batch file");
+                continue;
+            }
+            const auto rank = SetupRank(file.name());
+            if (!rank)
+                mains.push_back({&file, kind});
+            else if (*rank < setupRank) // files come in name order: the first of a rank wins
+                setup = &file, setupRank = *rank;
+        }
+        if (mains.empty()) {
+            if (setup)
+                Note(path, "holds only setup programs");
+            return;
+        }
+        const Program main = MainProgram(path, mains);
+        std::string name(LastNameOf(path));
+        if (name.empty())
+            name = StemOf(main.file->name());
+        EditorFields fields{.name = std::move(name),
+                            .run = path + '\\' + main.file->name(),
+                            .setup =
+                                setup ? path + '\\' + setup->name() : std::string(kNoSetupProgram),
+                            .windowsProgram = main.kind == win::ProgramKind::Windows};
+        if (BoxWithSeparator(fields)) {
+            Note(path,
+                 std::string("its name or a path holds the field separator ") + kFieldSeparator);
+            return;
+        }
+        proposal.entries.push_back({path, std::move(fields)});
+    }
+
+    void Skipped(const std::string& path, win::TreeSkip why) override {
+        switch (why) {
+        case win::TreeSkip::Link:
+            Note(path, "a symbolic link: not followed");
+            break;
+        case win::TreeSkip::TooDeep:
+            Note(path, "deeper than " + std::to_string(maxDepth_) + " levels: not searched");
+            break;
+        case win::TreeSkip::Unreadable:
+            Note(path, "cannot be read");
+            break;
+        case win::TreeSkip::Unspellable:
+            Note(path, "a name that Windows-1252 cannot hold or Windows forbids");
+            break;
+        }
+    }
+
+  private:
+    static bool IsImported(win::ProgramKind kind) {
+        switch (kind) {
+        case win::ProgramKind::Dos:
+        case win::ProgramKind::Windows:
+        case win::ProgramKind::Batch:
+            return true;
+        case win::ProgramKind::Host:
+        case win::ProgramKind::Unknown:
+            return false;
+        }
+        return false;
+    }
+
+    // The program named like its folder, else the largest (the first by name
+    // of equal sizes: the files come in name order).
+    static Program MainProgram(const std::string& path, const std::vector<Program>& mains) {
+        const std::string_view folderName = LastNameOf(path);
+        const auto named = std::ranges::find_if(mains, [&](const Program& program) {
+            return CompareText(StemOf(program.file->name()), folderName) == 0;
+        });
+        if (named != mains.end())
+            return *named;
+        return *std::ranges::max_element(mains, [](const Program& a, const Program& b) {
+            return a.file->size() < b.file->size();
+        });
+    }
+
+    void Note(std::string path, std::string reason) {
+        proposal.skipped.push_back({std::move(path), std::move(reason)});
+    }
+
+    int maxDepth_;
+};
+
+// Orders texts as the suite's sorted lists do, for lookups without regard
+// to case.
+struct TextOrder {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return TextLess(a, b); }
+};
+
+} // namespace
+
+std::optional<ImportProposal> ProposeImport(std::string_view windowsFolder, int maxDepth) {
+    ProgramFolders folders(maxDepth);
+    if (!win::WalkFolderTree(windowsFolder, maxDepth, folders))
+        return std::nullopt;
+    return std::move(folders.proposal);
+}
+
+void SkipCatalogued(ImportProposal& proposal, const Catalogue& catalogue) {
+    std::vector<std::string> catalogued;
+    for (const EntryKind kind : {EntryKind::Dos, EntryKind::Win})
+        for (const std::string& line : catalogue.records(kind))
+            catalogued.push_back(splitrecord(line).run);
+    std::set<std::string_view, TextOrder> runFiles(catalogued.begin(), catalogued.end());
+    // Decided first and moved after: the set refers to the entries' texts.
+    std::vector<bool> isNew;
+    isNew.reserve(proposal.entries.size());
+    for (const ProposedEntry& entry : proposal.entries)
+        isNew.push_back(runFiles.insert(entry.fields.run).second);
+    std::vector<ProposedEntry> kept;
+    for (std::size_t i = 0; i < proposal.entries.size(); ++i) {
+        ProposedEntry& entry = proposal.entries[i];
+        if (isNew[i])
+            kept.push_back(std::move(entry));
+        else
+            proposal.skipped.push_back(
+                {std::move(entry.fields.run), "its RUN file is in the catalogue already"});
+    }
+    proposal.entries = std::move(kept);
+}
+
+void AddProposedEntries(Catalogue& catalogue, const std::vector<ProposedEntry>& entries) {
+    if (entries.empty())
+        return;
+    for (const ProposedEntry& entry : entries)
+        catalogue.addrecord(RecordLineOf(entry.fields));
+    RebuildCatalogue(catalogue);
+}
+
+void PrintProposal(const ImportProposal& proposal, std::ostream& out) {
+    for (const ProposedEntry& entry : proposal.entries) {
+        // The name as the lists show it: as stored, without the marker.
+        const Record record = splitrecord(RecordLineOf(entry.fields));
+        const std::string shown =
+            entry.fields.windowsProgram ? droplast(record.name, 1) : record.name;
+        out << "add\t" << KindText(entry.fields) << '\t' << win::AnsiToUtf8(shown) << '\t'
+            << win::AnsiToUtf8(record.run) << '\t' << win::AnsiToUtf8(record.setup) << '\n';
+    }
+    for (const ImportNote& note : proposal.skipped)
+        out << "skip\t" << win::AnsiToUtf8(note.path) << '\t' << note.reason << '\n';
+}
+
+namespace {
+
+// The full Windows path of the folder typed; a Failure with the reason when
+// it is on no drive.
+std::string ImportedFolder(const std::string& typed) {
+    const auto windows = win::TypedFolderToWindows(typed);
+    const auto full = windows ? win::GetFullPathNameA(*windows) : std::nullopt;
+    if (!full || !win::ToHostPath(*full))
+        throw win::Failure("The folder " + win::Utf8ToAnsi(typed) +
+                           " is on none of the drives, or its name cannot be spelled on them");
+    return *full;
+}
+
+std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
+}
+
+} // namespace
+
+int RunImportCommand(const ImportRequest& request, std::ostream& out, std::ostream& err) {
+    try {
+        const std::string folder = ImportedFolder(request.folder);
+        auto proposal = ProposeImport(folder);
+        if (!proposal)
+            throw win::Failure("Cannot read the folder " + folder +
+                               " (a folder on the way is a symbolic link, or it is no folder)");
+        const std::string windowsDirectory = win::RequireWindowsDirectory();
+        const std::string cataloguePath = CataloguePath(windowsDirectory);
+        Catalogue catalogue;
+        if (const auto damage = LoadCatalogue(cataloguePath, catalogue.rawdata))
+            throw win::Failure(DamageMessage(cataloguePath, damage->line) +
+                               " Nothing was imported");
+        catalogue.loadlists();
+        SkipCatalogued(*proposal, catalogue);
+        PrintProposal(*proposal, out);
+        const std::string added = Counted(proposal->entries.size(), "entry", "entries");
+        const std::string skipped = Counted(proposal->skipped.size(), "note", "notes");
+        if (request.dryRun) {
+            out << "Dry run: " << added << " would be added, " << skipped
+                << "; nothing was written.\n";
+            return kImportDone;
+        }
+        if (!proposal->entries.empty()) {
+            AddProposedEntries(catalogue, proposal->entries);
+            catalogue.rawdata.saveToFile(cataloguePath);
+        }
+        out << added << " added to " << win::AnsiToUtf8(cataloguePath) << ", " << skipped << ".\n";
+        return kImportDone;
+    } catch (const win::Failure& failure) {
+        err << win::AnsiToUtf8(failure.what()) << ".\n";
+        return kImportFailed;
+    }
+}
