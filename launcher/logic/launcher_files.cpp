@@ -81,6 +81,17 @@ std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, LineList& 
     return CatalogueDamage{*damaged + 1, std::move(*bytes)};
 }
 
+std::optional<std::string> KeepDamagedOriginal(const std::string& cataloguePath,
+                                               std::optional<std::string>& damagedOriginal) {
+    if (!damagedOriginal)
+        return std::nullopt;
+    std::string backup = BackupPath(cataloguePath);
+    if (!win::WriteWholeFile(backup, *damagedOriginal))
+        throw win::Failure("Cannot create file " + backup);
+    damagedOriginal.reset();
+    return backup;
+}
+
 LauncherSettings ReadSettings(const std::string& path, LineList& ini) {
     ini.loadFromFile(path);
     LauncherSettings settings;

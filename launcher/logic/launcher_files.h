@@ -41,6 +41,13 @@ struct CatalogueDamage {
 // on are left out and the damage is returned.
 std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, LineList& rawdata);
 
+// Before the first save over a catalogue that was damaged when it was
+// loaded: writes its original bytes to the backup file, once, and gives the
+// backup's path ("Cannot create file %s" when it cannot). Nothing when
+// there is no damaged original.
+std::optional<std::string> KeepDamagedOriginal(const std::string& cataloguePath,
+                                               std::optional<std::string>& damagedOriginal);
+
 // What the settings give the launcher at start-up.
 struct LauncherSettings {
     bool runClose = false;

@@ -3,8 +3,6 @@
 #include "launcher/logic/launcher_files.h"
 #include "launcher/logic/launcher_view.h"
 #include "platform/drives.h"
-#include "platform/failure.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -53,13 +51,8 @@ void LauncherSession::saveonexit(LauncherView& view) {
 
 void LauncherSession::savecatalogue(LauncherView& view) {
     const std::string path = CataloguePath(windowsDirectory_);
-    if (damagedOriginal_) {
-        const std::string backup = BackupPath(path);
-        if (!win::WriteWholeFile(backup, *damagedOriginal_))
-            throw win::Failure("Cannot create file " + backup);
-        damagedOriginal_.reset();
-        view.ShowMessage(BackupMessage(backup));
-    }
+    if (const auto backup = KeepDamagedOriginal(path, damagedOriginal_))
+        view.ShowMessage(BackupMessage(*backup));
     catalogue.rawdata.saveToFile(path);
 }
 

@@ -83,6 +83,25 @@ std::vector<OptionCase> Cases() {
                      2,
                      "",
                      "progman: --start-item needs a group and an item."});
+    // The launcher's catalogue commands: one at a time, each option with
+    // its command.
+    for (const auto& [arguments, reason] : std::vector<std::pair<QStringList, std::string>>{
+             {{"--list", "--delete", "x"}, "--list and --delete exclude each other."},
+             {{"--run", "a", "--setup", "b"}, "--run and --setup exclude each other."},
+             {{"--json"}, "--json needs --list."},
+             {{"--run", "a", "--json"}, "--json needs --list."},
+             {{"--add", "x"}, "--add needs --run-file."},
+             {{"--run-file", "x"}, "--run-file needs --add."},
+             {{"--list", "--setup-file", "x"}, "--setup-file needs --add."},
+             {{"--windows"}, "--windows needs --add or --delete."},
+             {{"--list", "--all"}, "--all needs --delete."},
+             {{"--index", "1"}, "--index needs --delete."},
+             {{"--delete", "x", "--all", "--index", "1"}, "--all and --index exclude each other."},
+             {{"--delete", "x", "--index", "0"}, "--index needs a number from 1 on."},
+             {{"--delete", "x", "--index", "two"}, "--index needs a number from 1 on."},
+             {{"--export-csv"}, "Missing value after '--export-csv'."},
+             {{"surplus"}, "Unexpected argument 'surplus'."}})
+        cases.push_back({"launcher", "launcher", arguments, 2, "", "launcher: " + reason});
     // The interpreter's own command line is never read as its options.
     cases.push_back({"command", "command", {"/C", "echo", "--help"}, 0, "--help", ""});
     return cases;

@@ -1,0 +1,57 @@
+#pragma once
+// The catalogue from a shell: the launcher's commands that list, start, add
+// and delete entries without a window. They load games.ini as the window's
+// start-up does, change it through the same routines as the window's Add and
+// Delete (the same field checks, the same rebuild) and save it as the
+// window's exit does, backup of a damaged file included. A command that
+// writes holds the catalogue lock; one that reads takes none.
+//
+// Texts from and to the shell are UTF-8; the catalogue's Windows-1252 bytes
+// are converted here. Each command returns its exit status and writes its
+// result to `out` and its refusal or failure to `err`.
+
+#include "launcher/logic/entry_editor.h"
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+
+// The exit statuses of the launcher's commands.
+constexpr int kCommandDone = 0;
+constexpr int kCommandRefused = 1;
+constexpr int kCommandBadUsage = 2;
+constexpr int kCommandLocked = 3;
+
+enum class ListForm { Table, Json };
+
+// Every entry in the merged order: its kind ("DOS" or "Windows"), its name
+// (without the Windows marker), its RUN file and its SETUP file. The table
+// gives one line per entry with the four separated by tabs; JSON an array of
+// objects with the keys kind, name, run and setup, one entry per line.
+int ListCatalogue(ListForm form, std::ostream& out, std::ostream& err);
+
+enum class StartAction { Run, Setup };
+
+// Starts the RUN or SETUP file of the entry that typing the text into the
+// search box would select, as the window's Run and Setup start it. Refused
+// when the search selects nothing (an empty text or catalogue), when the
+// entry has nothing to start (a SETUP file of "none") or when the start
+// fails.
+int StartFoundEntry(StartAction action, std::string_view typed, std::ostream& out,
+                    std::ostream& err);
+
+// Adds the entry that the editor's Save would add for these boxes (UTF-8),
+// refused as Save refuses them, and saves the catalogue.
+int AddCatalogueEntry(const EditorFields& fields, std::ostream& out, std::ostream& err);
+
+// The entries to delete: those of a kind whose name is exactly the text.
+// When several match, either all of them or the one at `index` (from 1, in
+// the list's order) go; without either the command refuses and lists them.
+struct DeleteRequest {
+    std::string name;
+    bool windows = false;
+    bool all = false;
+    std::optional<std::size_t> index;
+};
+int DeleteCatalogueEntries(const DeleteRequest& request, std::ostream& out, std::ostream& err);

@@ -1,0 +1,395 @@
+// The launcher's catalogue commands from a shell, run as real processes on a
+// temporary root without a display: each change leaves games.ini byte for
+// byte as the window's logic leaves it for the same change, refusals leave
+// it untouched, a running window's lock refuses every writer, and --run and
+// --setup start a DOS program through DOSBox.
+
+#include "launcher/logic/catalogue.h"
+#include "launcher/logic/catalogue_lock.h"
+#include "launcher/logic/entry_commands.h"
+#include "tests/processes/hello_programs.h"
+#include "tests/shell/shell_program.h"
+#include "tests/support/temp_root.h"
+
+#include <QProcess>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two DOS entries of one name, a name with a lower-case first letter (the
+// window writes it back with a capital), a Windows entry and a name with a
+// Windows-1252 letter (é).
+const std::string kCatalogue = "Chess\r\nC:\\A\\CHESS.EXE\r\nNONE\r\n \r\n"
+                               "Chess\r\nC:\\B\\CHESS.EXE\r\nNONE\r\n \r\n"
+                               "doom\r\nC:\\DOOM.EXE\r\nnone\r\n \r\n"
+                               "Write+\r\nC:\\WRITE.EXE\r\nC:\\W.EXE\r\n \r\n"
+                               "Caf\xE9\r\nC:\\CAFE\\CAFE.COM\r\nnone\r\n \r\n";
+
+fs::path CatalogueFile(const TempRoot& root) {
+    return root.driveC() / "WINDOWS/games.ini";
+}
+
+// The catalogue file after the window's logic made a change to kCatalogue
+// and saved it.
+std::string AfterWindowChange(const std::function<void(Catalogue&)>& change) {
+    Catalogue catalogue;
+    catalogue.rawdata.setText(kCatalogue);
+    catalogue.loadlists();
+    change(catalogue);
+    return catalogue.rawdata.text();
+}
+
+// The window's Delete of the first item of a kind's list named exactly so.
+void DeleteFirstNamed(Catalogue& catalogue, EntryKind kind, const std::string& name) {
+    const auto& names = catalogue.names(kind);
+    const auto at = std::find(names.begin(), names.end(), name);
+    ASSERT_NE(at, names.end()) << name;
+    DeleteEntry(catalogue, kind, static_cast<std::size_t>(at - names.begin()));
+}
+
+struct CommandCase {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    std::string out; // standard output, whole
+    std::string err; // what standard error holds
+    // The window's change that gives the same file; none: the file stays.
+    std::function<void(Catalogue&)> windowChange;
+};
+
+void PrintTo(const CommandCase& command, std::ostream* out) {
+    *out << command.name;
+}
+
+const std::string kTable = "DOS\tCaf\xC3\xA9\tC:\\CAFE\\CAFE.COM\tnone\n"
+                           "DOS\tChess\tC:\\A\\CHESS.EXE\tNONE\n"
+                           "DOS\tChess\tC:\\B\\CHESS.EXE\tNONE\n"
+                           "DOS\tdoom\tC:\\DOOM.EXE\tnone\n"
+                           "Windows\tWrite\tC:\\WRITE.EXE\tC:\\W.EXE\n";
+
+const std::string kJson =
+    "[\n"
+    "{\"kind\": \"DOS\", \"name\": \"Caf\xC3\xA9\", \"run\": \"C:\\\\CAFE\\\\CAFE.COM\", "
+    "\"setup\": \"none\"},\n"
+    "{\"kind\": \"DOS\", \"name\": \"Chess\", \"run\": \"C:\\\\A\\\\CHESS.EXE\", \"setup\": "
+    "\"NONE\"},\n"
+    "{\"kind\": \"DOS\", \"name\": \"Chess\", \"run\": \"C:\\\\B\\\\CHESS.EXE\", \"setup\": "
+    "\"NONE\"},\n"
+    "{\"kind\": \"DOS\", \"name\": \"doom\", \"run\": \"C:\\\\DOOM.EXE\", \"setup\": \"none\"},\n"
+    "{\"kind\": \"Windows\", \"name\": \"Write\", \"run\": \"C:\\\\WRITE.EXE\", \"setup\": "
+    "\"C:\\\\W.EXE\"}\n"
+    "]\n";
+
+const std::string kSaved = " to C:\\WINDOWS\\games.ini.\n";
+const std::string kDeleted = " from C:\\WINDOWS\\games.ini.\n";
+
+std::vector<CommandCase> Commands() {
+    return {
+        {"List", {"--list"}, 0, kTable, "", nullptr},
+        {"ListJson", {"--list", "--json"}, 0, kJson, "", nullptr},
+        {"AddDos",
+         {"--add", "Tetris", "--run-file", "C:\\T\\TETRIS.EXE"},
+         0,
+         "Added the DOS entry Tetris" + kSaved,
+         "",
+         [](Catalogue& c) {
+             AddEntry(c, {"Tetris", "C:\\T\\TETRIS.EXE", "none", false});
+         }},
+        {"AddWindowsWithSetupAndAccent",
+         {"--add",
+          "\xC3\x89"
+          "crire",
+          "--windows", "--run-file", "C:\\E\\E.EXE", "--setup-file", "C:\\E\\SETUP.EXE"},
+         0,
+         "Added the Windows entry \xC3\x89"
+         "crire" +
+             kSaved,
+         "",
+         [](Catalogue& c) {
+             AddEntry(c, {"\xC9"
+                          "crire",
+                          "C:\\E\\E.EXE", "C:\\E\\SETUP.EXE", true});
+         }},
+        // The editor drops one trailing marker from a typed name.
+        {"AddMarkedNameAsDos",
+         {"--add", "paint+", "--run-file", "C:\\PAINT.EXE"},
+         0,
+         "Added the DOS entry paint+" + kSaved,
+         "",
+         [](Catalogue& c) {
+             AddEntry(c, {"paint+", "C:\\PAINT.EXE", "none", false});
+         }},
+        {"AddWithoutRunFile",
+         {"--add", "Tetris", "--run-file", ""},
+         1,
+         "",
+         "Please supply the following information: RUN file name.\n",
+         nullptr},
+        {"AddOnlyTheMarker",
+         {"--add", "+", "--run-file", "x", "--setup-file", ""},
+         1,
+         "",
+         "Please supply the following information: Program Name, SETUP File name.\n",
+         nullptr},
+        {"AddWithCaret",
+         {"--add", "Tetris", "--run-file", "C:\\T^2"},
+         1,
+         "",
+         "\"^\" cannot be used in the RUN file name.\n",
+         nullptr},
+        {"AddCjkName",
+         {"--add",
+          "\xE4\xB8\xAD"
+          "Chess",
+          "--run-file", "C:\\C.EXE"},
+         1,
+         "",
+         "The Program Name holds \"\xE4\xB8\xAD\", which the catalogue's code page, Windows-1252, "
+         "cannot hold.\n",
+         nullptr},
+        {"DeleteOne",
+         {"--delete", "doom"},
+         0,
+         "Deleted 1 DOS entry doom" + kDeleted,
+         "",
+         [](Catalogue& c) { DeleteFirstNamed(c, EntryKind::Dos, "doom"); }},
+        {"DeleteWindows",
+         {"--delete", "Write", "--windows"},
+         0,
+         "Deleted 1 Windows entry Write" + kDeleted,
+         "",
+         [](Catalogue& c) { DeleteFirstNamed(c, EntryKind::Win, "Write"); }},
+        {"DeleteAccented",
+         {"--delete", "Caf\xC3\xA9"},
+         0,
+         "Deleted 1 DOS entry Caf\xC3\xA9" + kDeleted,
+         "",
+         [](Catalogue& c) { DeleteFirstNamed(c, EntryKind::Dos, "Caf\xE9"); }},
+        {"DeleteOfSeveralAsksWhich",
+         {"--delete", "Chess"},
+         1,
+         "",
+         "2 DOS entries are named Chess; delete one with --index N or all of them with --all:\n"
+         "  1\tC:\\A\\CHESS.EXE\tNONE\n  2\tC:\\B\\CHESS.EXE\tNONE\n",
+         nullptr},
+        {"DeleteTheSecond",
+         {"--delete", "Chess", "--index", "2"},
+         0,
+         "Deleted 1 DOS entry Chess" + kDeleted,
+         "",
+         [](Catalogue& c) { DeleteEntry(c, EntryKind::Dos, 2); }},
+        {"DeleteAll",
+         {"--delete", "Chess", "--all"},
+         0,
+         "Deleted 2 DOS entries Chess" + kDeleted,
+         "",
+         [](Catalogue& c) {
+             DeleteFirstNamed(c, EntryKind::Dos, "Chess");
+             DeleteFirstNamed(c, EntryKind::Dos, "Chess");
+         }},
+        {"DeleteIndexOutOfRange",
+         {"--delete", "Chess", "--index", "3"},
+         1,
+         "",
+         "There is no DOS entry Chess with the index 3: the index goes from 1 to 2.\n",
+         nullptr},
+        // Exact name and kind.
+        {"DeleteOtherCase", {"--delete", "Doom"}, 1, "", "No DOS entry is named Doom.\n", nullptr},
+        {"DeleteOtherKind",
+         {"--delete", "Write"},
+         1,
+         "",
+         "No DOS entry is named Write.\n",
+         nullptr},
+    };
+}
+
+class LauncherShell : public RootTest {};
+
+class CatalogueCommand : public RootTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CatalogueCommand, ChangesTheFileAsTheWindowDoes) {
+    const CommandCase& command = GetParam();
+    TempRoot::writeFile(CatalogueFile(root), kCatalogue);
+    const ProgramRun run = RunProgram("launcher", command.arguments, root.path(), root.path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, command.exitCode) << run.err;
+    EXPECT_EQ(run.out, command.out);
+    EXPECT_EQ(run.err, command.err);
+    const std::string expected =
+        command.windowChange ? AfterWindowChange(command.windowChange) : kCatalogue;
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CatalogueCommand, ::testing::ValuesIn(Commands()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LauncherShell, ListingNoCatalogueListsNothingAndAddingMakesIt) {
+    const ProgramRun table = RunProgram("launcher", {"--list"}, root.path(), root.path());
+    EXPECT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_EQ(table.out, "");
+    const ProgramRun json = RunProgram("launcher", {"--list", "--json"}, root.path(), root.path());
+    EXPECT_EQ(json.out, "[]\n");
+    EXPECT_FALSE(fs::exists(CatalogueFile(root)));
+
+    const ProgramRun add = RunProgram("launcher", {"--add", "doom", "--run-file", "C:\\DOOM.EXE"},
+                                      root.path(), root.path());
+    EXPECT_EQ(add.exitCode, 0) << add.err;
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), "Doom\r\nC:\\DOOM.EXE\r\nnone\r\n \r\n");
+}
+
+// A damaged catalogue: said as the window says it, the entries before the
+// damage kept, and the file as it was kept as the backup before the save.
+TEST_F(LauncherShell, ADamagedCatalogueIsKeptAsTheWindowKeepsIt) {
+    const std::string damaged = "Chess\r\nC:\\CHESS.EXE\r\nnone\r\n \r\nCut\r\n";
+    TempRoot::writeFile(CatalogueFile(root), damaged);
+    const ProgramRun run = RunProgram("launcher", {"--add", "Doom", "--run-file", "C:\\DOOM.EXE"},
+                                      root.path(), root.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "The catalogue C:\\WINDOWS\\games.ini is damaged from line 5 on: the "
+                       "entries from that line on were not loaded.\nThe damaged catalogue file is "
+                       "kept unchanged as:\nC:\\WINDOWS\\games.ini.bak\n");
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root).string() + ".bak"), damaged);
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)),
+              "Chess\r\nC:\\CHESS.EXE\r\nnone\r\n \r\nDoom\r\nC:\\DOOM.EXE\r\nnone\r\n \r\n");
+}
+
+// Whether a process holds the catalogue lock, asked the way a writer asks.
+bool LockIsHeld() {
+    const int fd = ::open(CatalogueLock::LockFile().c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+TEST_F(LauncherShell, ARunningWindowRefusesWritersAndReleasesItsLockWhenKilled) {
+    TempRoot::writeFile(CatalogueFile(root), kCatalogue);
+    QProcess window;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    window.setProcessEnvironment(environment);
+    window.start(QString::fromStdString((fs::path(VANTOREL_BIN_DIR) / "launcher").string()), {});
+    ASSERT_TRUE(window.waitForStarted());
+    ASSERT_TRUE(WaitUntil(LockIsHeld, std::chrono::seconds(60)));
+
+    const QStringList writers[] = {{"--add", "Tetris", "--run-file", "C:\\TETRIS.EXE"},
+                                   {"--delete", "doom"}};
+    for (const QStringList& writer : writers) {
+        const ProgramRun run = RunProgram("launcher", writer, root.path(), root.path());
+        EXPECT_EQ(run.exitCode, 3) << writer.join(' ').toStdString();
+        EXPECT_EQ(run.err, "The catalogue C:\\WINDOWS\\games.ini is in use by a launcher window "
+                           "(or another launcher command) of this root; close it and try "
+                           "again.\n");
+    }
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), kCatalogue);
+    // Reading never waits for the window.
+    const ProgramRun list = RunProgram("launcher", {"--list"}, root.path(), root.path());
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, kTable);
+
+    // A window that dies without its exit routine leaves no lock behind.
+    window.kill();
+    window.waitForFinished();
+    const ProgramRun add = RunProgram("launcher", writers[0], root.path(), root.path());
+    EXPECT_EQ(add.exitCode, 0) << add.err;
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), AfterWindowChange([](Catalogue& c) {
+                  AddEntry(c, {"Tetris", "C:\\TETRIS.EXE", "none", false});
+              }));
+}
+
+// --run and --setup start what the search selects for the typed text; our
+// HELLO.COM, run by DOSBox without a display, writes its file where the
+// entry's path says.
+struct StartCase {
+    const char* name;
+    const char* option;
+    const char* typed;
+    const char* folder; // where the started HELLO.COM lies, under drive C
+    std::string out;
+};
+
+void PrintTo(const StartCase& start, std::ostream* out) {
+    *out << start.name;
+}
+
+const std::string kHelloEntries = "Hello\r\nC:\\GAMES\\HELLO\\HELLO.COM -level 2\r\n"
+                                  "c:\\games\\setup\\hello.com -level 2\r\n \r\n"
+                                  "Zork\r\nC:\\ZORK.COM\r\nnone\r\n \r\n";
+
+class StartFromShell : public RootTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartFromShell, RunsTheDosProgramThroughDosBox) {
+    const StartCase& start = GetParam();
+    if (const std::string missing = DosEngineMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    // The launcher itself has to run DOSBox without a display.
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("SDL_AUDIODRIVER");
+    TempRoot::writeFile(CatalogueFile(root), kHelloEntries);
+    const fs::path folder = root.driveC() / start.folder;
+    CopyHelloProgram("HELLO.COM", folder);
+
+    const ProgramRun run =
+        RunProgram("launcher", {start.option, start.typed}, root.path(), root.path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, start.out);
+    const auto written = WaitForHelloFile(folder);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(*written, "Hello from DOS\r\n -level 2\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dos, StartFromShell,
+    ::testing::Values(StartCase{"Run", "--run", "he", "GAMES/HELLO",
+                                "Started Hello: C:\\GAMES\\HELLO\\HELLO.COM -level 2\n"},
+                      StartCase{
+                          "Setup", "--setup", "h", "GAMES/SETUP",
+                          "Started the setup of Hello: c:\\games\\setup\\hello.com -level 2\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StartRefusal {
+    const char* name;
+    QStringList arguments;
+    std::string err;
+};
+
+void PrintTo(const StartRefusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+class StartRefused : public RootTest, public ::testing::WithParamInterface<StartRefusal> {};
+
+TEST_P(StartRefused, EndsWithOneAndTheReason) {
+    const StartRefusal& refusal = GetParam();
+    TempRoot::writeFile(CatalogueFile(root), kHelloEntries);
+    const ProgramRun run = RunProgram("launcher", refusal.arguments, root.path(), root.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, refusal.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartRefused,
+    ::testing::Values(
+        StartRefusal{"EmptyText", {"--run", ""}, "An empty text finds no entry.\n"},
+        StartRefusal{"NoSetupProgram", {"--setup", "z"}, "The entry Zork has no setup program.\n"},
+        // The program file is not there: the start fails.
+        StartRefusal{
+            "StartFails", {"--run", "zo"}, "The entry Zork: C:\\ZORK.COM could not be started.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LauncherShell, SearchingAnEmptyCatalogueFindsNothing) {
+    const ProgramRun run = RunProgram("launcher", {"--run", "he"}, root.path(), root.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "No entry is found by \"he\": the catalogue is empty.\n");
+}
+
+} // namespace
