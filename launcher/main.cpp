@@ -4,6 +4,7 @@
 
 #include "launcher/logic/catalogue_commands.h"
 #include "launcher/logic/catalogue_lock.h"
+#include "launcher/logic/program_import.h"
 #include "launcher/windows/launcher_windows.h"
 #include "platform/options/program_options.h"
 #include "platform/processes.h"
@@ -41,10 +42,15 @@ struct CommandOptions {
                                  "Add the entries of the CSV FILE, skipping those "
                                  "already in the catalogue.",
                                  "FILE"};
+    QCommandLineOption import{"import",
+                              "Add an entry for every folder of DOS or Windows programs in FOLDER "
+                              "and below it (the rules are in the README).",
+                              "FOLDER"};
+    QCommandLineOption dryRun{"dry-run", "With --import: print the entries, write nothing."};
 
     void AddTo(QCommandLineParser& parser) const {
         parser.addOptions({list, json, run, setup, add, runFile, setupFile, windows, remove, all,
-                           index, exportCsv, importCsv});
+                           index, exportCsv, importCsv, import, dryRun});
     }
 };
 
@@ -55,7 +61,7 @@ const QCommandLineOption* ChosenCommand(const QCommandLineParser& parser,
     const QCommandLineOption* chosen = nullptr;
     for (const QCommandLineOption* command :
          {&options.list, &options.run, &options.setup, &options.add, &options.remove,
-          &options.exportCsv, &options.importCsv}) {
+          &options.exportCsv, &options.importCsv, &options.import}) {
         if (!parser.isSet(*command))
             continue;
         if (chosen)
@@ -75,6 +81,7 @@ const QCommandLineOption* ChosenCommand(const QCommandLineParser& parser,
     needs(options.windows, {&options.add, &options.remove}, "--add or --delete");
     needs(options.all, {&options.remove}, "--delete");
     needs(options.index, {&options.remove}, "--delete");
+    needs(options.dryRun, {&options.import}, "--import");
     if (chosen == &options.add && !parser.isSet(options.runFile))
         win::RefuseUsage(parser, "--add needs --run-file.");
     if (parser.isSet(options.all) && parser.isSet(options.index))
@@ -126,6 +133,10 @@ int RunCommand(const QCommandLineParser& parser, const CommandOptions& options,
         }
         return DeleteCatalogueEntries(request, std::cout, std::cerr);
     }
+    if (&command == &options.import)
+        return RunImportCommand(
+            {.folder = Value(parser, options.import), .dryRun = parser.isSet(options.dryRun)},
+            std::cout, std::cerr);
     return kCommandBadUsage;
 }
 

@@ -50,6 +50,8 @@ class CatalogueFile {
     std::optional<std::string> damagedOriginal_;
 };
 
+} // namespace
+
 // Runs a command; a failure the platform raises ends it with its message
 // and a full stop, as the window's error box shows it.
 int Guarded(std::ostream& err, const std::function<int()>& command) {
@@ -81,6 +83,8 @@ int Writing(std::ostream& err, const std::function<int()>& command) {
         return kCommandRefused;
     });
 }
+
+namespace {
 
 const char* KindText(EntryKind kind) {
     return kind == EntryKind::Dos ? "DOS" : "Windows";

@@ -13,6 +13,7 @@
 #include "launcher/logic/entry_editor.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,6 +23,14 @@ constexpr int kCommandDone = 0;
 constexpr int kCommandRefused = 1;
 constexpr int kCommandBadUsage = 2;
 constexpr int kCommandLocked = 3;
+
+// Runs a command; a failure the platform raises ends it with its message
+// and a full stop on `err` and kCommandRefused, as the window's error box
+// shows it.
+int Guarded(std::ostream& err, const std::function<int()>& command);
+// Runs a command that changes the catalogue while it holds the lock;
+// kCommandLocked when a window or another writing command holds it.
+int Writing(std::ostream& err, const std::function<int()>& command);
 
 enum class ListForm { Table, Json };
 

@@ -1,6 +1,7 @@
 #include "launcher/logic/program_import.h"
 
 #include "common/text_order.h"
+#include "launcher/logic/catalogue_commands.h"
 #include "launcher/logic/entry_commands.h"
 #include "launcher/logic/launcher_files.h"
 #include "launcher/logic/record_line.h"
@@ -248,14 +249,14 @@ std::string Counted(std::size_t n, std::string_view one, std::string_view many) 
 } // namespace
 
 int RunImportCommand(const ImportRequest& request, std::ostream& out, std::ostream& err) {
-    try {
+    const auto import = [&] {
         const std::string folder = ImportedFolder(request.folder);
         auto proposal = ProposeImport(folder);
         if (!proposal)
-            throw win::Failure("Cannot read the folder " + folder +
-                               " (a folder on the way is a symbolic link, or it is no folder)");
-        const std::string windowsDirectory = win::RequireWindowsDirectory();
-        const std::string cataloguePath = CataloguePath(windowsDirectory);
+            throw win::Failure(
+                "Cannot read the folder " + folder +
+                ": it does not exist, is no folder, or a folder on the way is a symbolic link");
+        const std::string cataloguePath = CataloguePath(win::RequireWindowsDirectory());
         Catalogue catalogue;
         if (const auto damage = LoadCatalogue(cataloguePath, catalogue.rawdata))
             throw win::Failure(DamageMessage(cataloguePath, damage->line) +
@@ -268,16 +269,15 @@ int RunImportCommand(const ImportRequest& request, std::ostream& out, std::ostre
         if (request.dryRun) {
             out << "Dry run: " << added << " would be added, " << skipped
                 << "; nothing was written.\n";
-            return kImportDone;
+            return kCommandDone;
         }
         if (!proposal->entries.empty()) {
             AddProposedEntries(catalogue, proposal->entries);
             catalogue.rawdata.saveToFile(cataloguePath);
         }
         out << added << " added to " << win::AnsiToUtf8(cataloguePath) << ", " << skipped << ".\n";
-        return kImportDone;
-    } catch (const win::Failure& failure) {
-        err << win::AnsiToUtf8(failure.what()) << ".\n";
-        return kImportFailed;
-    }
+        return kCommandDone;
+    };
+    // A dry run only reads, and reading never waits for the lock.
+    return request.dryRun ? Guarded(err, import) : Writing(err, import);
 }

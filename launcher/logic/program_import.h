@@ -76,12 +76,10 @@ struct ImportRequest {
     bool dryRun = false;
 };
 
-// Exit statuses of the import command.
-constexpr int kImportDone = 0;
-constexpr int kImportFailed = 1;
-
 // The import command: proposes the entries, prints the table on out, and
 // unless it is a dry run adds them to the catalogue and saves it as the
-// launcher's window saves it. A failure is told on err and gives
-// kImportFailed; nothing is written then.
+// launcher's window saves it, holding the catalogue lock. Gives the exit
+// status of the launcher's catalogue commands; a failure or refusal is told
+// on err, and nothing is written then. A damaged catalogue is refused: many
+// entries would be added to one whose later entries were lost.
 int RunImportCommand(const ImportRequest& request, std::ostream& out, std::ostream& err);

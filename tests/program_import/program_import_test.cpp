@@ -3,7 +3,10 @@
 // that nasm assembles for the fixture), the fixture tree with its links and
 // its depth bound, and the command that adds them to the catalogue.
 
+#include "launcher/logic/catalogue_commands.h"
+#include "launcher/logic/catalogue_lock.h"
 #include "launcher/logic/program_import.h"
+#include "tests/shell/shell_program.h"
 #include "tests/support/temp_root.h"
 
 #include <algorithm>
@@ -266,10 +269,10 @@ const std::string kImported = "Chess\r\nC:\\CHESS\\CHESS.EXE\r\nnone\r\n \r\n"
 
 TEST_F(ImportCommand, ADryRunPrintsTheTableAndWritesNothing) {
     REQUIRE_FIXTURE();
-    EXPECT_EQ(Run("C:\\GAMES", true), kImportDone);
+    EXPECT_EQ(Run("C:\\GAMES", true), kCommandDone);
     EXPECT_FALSE(fs::exists(Catalogue()));
     TempRoot::writeFile(Catalogue(), kOwnEntry);
-    EXPECT_EQ(Run((root.driveC() / "GAMES").string(), true), kImportDone);
+    EXPECT_EQ(Run((root.driveC() / "GAMES").string(), true), kCommandDone);
     EXPECT_EQ(TempRoot::readFile(Catalogue()), kOwnEntry);
     const std::string table = out.str();
     EXPECT_NE(table.find("add\twindows\tWINPAD\tC:\\GAMES\\WINPAD\\PAD.EXE\t"
@@ -287,13 +290,13 @@ TEST_F(ImportCommand, ADryRunPrintsTheTableAndWritesNothing) {
 TEST_F(ImportCommand, AddsTheEntriesAndASecondImportSkipsThemAll) {
     REQUIRE_FIXTURE();
     TempRoot::writeFile(Catalogue(), kOwnEntry);
-    EXPECT_EQ(Run("C:\\GAMES", false), kImportDone);
+    EXPECT_EQ(Run("C:\\GAMES", false), kCommandDone);
     EXPECT_EQ(TempRoot::readFile(Catalogue()), kImported);
     EXPECT_NE(out.str().find("4 entries added to C:\\WINDOWS\\games.ini, 5 notes.\n"),
               std::string::npos)
         << out.str();
 
-    EXPECT_EQ(Run("c:\\games", false), kImportDone);
+    EXPECT_EQ(Run("c:\\games", false), kCommandDone);
     EXPECT_EQ(TempRoot::readFile(Catalogue()), kImported);
     EXPECT_EQ(out.str().find("add\t"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("0 entries added"), std::string::npos) << out.str();
@@ -304,16 +307,29 @@ TEST_F(ImportCommand, RefusesAndWritesNothing) {
     // A catalogue cut short in its second group.
     const std::string damaged = kOwnEntry + "Cut\r\nC:\\CUT.EXE\r\n";
     TempRoot::writeFile(Catalogue(), damaged);
-    EXPECT_EQ(Run("C:\\GAMES", false), kImportFailed);
+    EXPECT_EQ(Run("C:\\GAMES", false), kCommandRefused);
     EXPECT_NE(err.str().find("is damaged from line 5 on"), std::string::npos) << err.str();
     EXPECT_EQ(TempRoot::readFile(Catalogue()), damaged);
 
     TempRoot::writeFile(Catalogue(), kOwnEntry);
     for (const char* folder : {"C:\\GAMES\\MISSING", "C:\\GAMES\\LINKED", "Q:\\GAMES"}) {
-        EXPECT_EQ(Run(folder, false), kImportFailed) << folder;
+        EXPECT_EQ(Run(folder, false), kCommandRefused) << folder;
         EXPECT_NE(err.str().find(folder), std::string::npos) << err.str();
         EXPECT_EQ(TempRoot::readFile(Catalogue()), kOwnEntry);
     }
+}
+
+TEST_F(ImportCommand, WhileAWindowHoldsTheCatalogueOnlyADryRunGoesOn) {
+    REQUIRE_FIXTURE();
+    TempRoot::writeFile(Catalogue(), kOwnEntry);
+    CatalogueLock window;
+    ASSERT_EQ(window.HoldForWindow(), CatalogueLock::Outcome::Held);
+    EXPECT_EQ(Run("C:\\GAMES", false), kCommandLocked);
+    EXPECT_NE(err.str().find("is in use by a launcher window"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(TempRoot::readFile(Catalogue()), kOwnEntry);
+    EXPECT_EQ(Run("C:\\GAMES", true), kCommandDone) << err.str();
+    EXPECT_NE(out.str().find("Dry run: 4 entries"), std::string::npos) << out.str();
 }
 
 TEST_F(ImportCommand, AFolderOnNoDriveIsRefused) {
@@ -323,10 +339,43 @@ TEST_F(ImportCommand, AFolderOnNoDriveIsRefused) {
     fs::copy_file(kPrograms / "DOS.COM", elsewhere / "GAME" / "GAME.COM");
     // Only drive C: no drive maps the host's root.
     TempRoot::writeFile(root.path() / "drives", "C=drive_c\r\n");
-    EXPECT_EQ(Run(elsewhere.string(), false), kImportFailed);
+    EXPECT_EQ(Run(elsewhere.string(), false), kCommandRefused);
     EXPECT_NE(err.str().find("is on none of the drives"), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(Catalogue()));
     fs::remove_all(elsewhere);
+}
+
+// The launcher program itself, as a shell runs it: no display, a host path
+// taken from the current directory.
+TEST_F(ImportCommand, TheLauncherImportsFromAShell) {
+    REQUIRE_FIXTURE();
+    const auto launcher = [&](const QStringList& arguments) {
+        const ProgramRun run = RunProgram("launcher", arguments, root.path(), root.driveC());
+        EXPECT_TRUE(run.finished);
+        return run;
+    };
+    ProgramRun run = launcher({"--import", "GAMES", "--dry-run"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("add\tdos\tHELLO\tC:\\GAMES\\HELLO\\HELLO.COM\t"), std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(Catalogue()));
+
+    TempRoot::writeFile(Catalogue(), kOwnEntry);
+    run = launcher({"--import", "GAMES"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(TempRoot::readFile(Catalogue()), kImported);
+    run = launcher({"--import", (root.driveC() / "GAMES").c_str()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(TempRoot::readFile(Catalogue()), kImported);
+
+    run = launcher({"--import", "GAMES/MISSING"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Cannot read the folder C:\\GAMES\\MISSING"), std::string::npos)
+        << run.err;
+    run = launcher({"--dry-run"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("launcher: --dry-run needs --import."), std::string::npos) << run.err;
+    EXPECT_EQ(TempRoot::readFile(Catalogue()), kImported);
 }
 
 } // namespace
