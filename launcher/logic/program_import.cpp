@@ -218,10 +218,11 @@ void AddProposedEntries(Catalogue& catalogue, const std::vector<ProposedEntry>& 
 
 void PrintProposal(const ImportProposal& proposal, std::ostream& out) {
     for (const ProposedEntry& entry : proposal.entries) {
-        // The name as the lists show it: as stored, without the marker.
+        // The name as the lists show it after the rebuild: without the
+        // marker, its first letter in upper case.
         const Record record = splitrecord(RecordLineOf(entry.fields));
         const std::string shown =
-            entry.fields.windowsProgram ? droplast(record.name, 1) : record.name;
+            capitalizefirst(entry.fields.windowsProgram ? droplast(record.name, 1) : record.name);
         out << "add\t" << KindText(entry.fields) << '\t' << win::AnsiToUtf8(shown) << '\t'
             << win::AnsiToUtf8(record.run) << '\t' << win::AnsiToUtf8(record.setup) << '\n';
     }
