@@ -279,8 +279,8 @@ Figures Medians(std::vector<Figures>& runs) {
 
 void Print(const std::vector<Row>& rows, const std::vector<double>& fileBytes) {
     std::printf("\n%9s | %-27s | %-27s | %-19s | %-26s | %s\n", "entries",
-                "start wall ms (base, x, gr)", "start CPU ms (base, x, gr)",
-                "bytes/entry heap/rss", "add/edit/delete ms to paint", "first key ms");
+                "start wall ms (base, x, gr)", "start CPU ms (base, x, gr)", "bytes/entry heap/rss",
+                "add/edit/delete ms to paint", "first key ms");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         const double n = static_cast<double>(row.entries);

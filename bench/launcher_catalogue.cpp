@@ -8,13 +8,13 @@ namespace {
 
 // Titles that a collection holds many times over, the most common first.
 const char* const kCommonTitles[] = {
-    "Setup",          "Install",        "Doom II",         "Doom",          "SETUP",
-    "setup",          "Quake",          "Read Me",         "Uninstall",     "Tetris",
-    "Solitaire",      "Civilization",   "SimCity 2000",    "Duke Nukem 3D", "Lemmings",
-    "Commander Keen", "Wolfenstein 3D", "Prince of Persia", "Minesweeper",  "Heretic",
-    "Hexen",          "Warcraft II",    "Descent",         "X-Wing",        "Myst",
-    "The Settlers",   "Jazz Jackrabbit", "Pinball",        "Chess",         "\xC9lan Vital",
-    "\xE9tudes",      "Z\xFCrich Tram", "Install Shield",  "Config",        "Drivers"};
+    "Setup",          "Install",         "Doom II",          "Doom",          "SETUP",
+    "setup",          "Quake",           "Read Me",          "Uninstall",     "Tetris",
+    "Solitaire",      "Civilization",    "SimCity 2000",     "Duke Nukem 3D", "Lemmings",
+    "Commander Keen", "Wolfenstein 3D",  "Prince of Persia", "Minesweeper",   "Heretic",
+    "Hexen",          "Warcraft II",     "Descent",          "X-Wing",        "Myst",
+    "The Settlers",   "Jazz Jackrabbit", "Pinball",          "Chess",         "\xC9lan Vital",
+    "\xE9tudes",      "Z\xFCrich Tram",  "Install Shield",   "Config",        "Drivers"};
 
 // Words for titles that are nearly unique.
 const char* const kWords[] = {"Space",  "Quest",   "Dark",    "Castle",  "Racing", "Star",

@@ -5,51 +5,8 @@
 #include "platform/failure.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
-
-// The order in which keys[i] would stand after adding each key, first to
-// last, into a sorted list that puts a line after its equals: a stable sort.
-// It merges the runs that are already in order, so lists that come nearly
-// sorted (as they do after every rebuild) cost little more than one pass.
-std::vector<std::size_t> SortedOrder(const std::vector<const std::string*>& keys) {
-    const auto less = [&keys](std::size_t a, std::size_t b) {
-        return TextLess(*keys[a], *keys[b]);
-    };
-    std::vector<std::size_t> order(keys.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::vector<std::size_t> runStarts;
-    for (std::size_t i = 0; i < order.size(); ++i)
-        if (i == 0 || less(i, i - 1))
-            runStarts.push_back(i);
-    runStarts.push_back(order.size());
-
-    // Merge neighbouring runs pairwise until one is left; std::merge keeps
-    // the earlier run's element first among equals.
-    std::vector<std::size_t> merged(order.size());
-    while (runStarts.size() > 2) {
-        std::vector<std::size_t> nextStarts;
-        std::size_t run = 0;
-        for (; run + 2 < runStarts.size(); run += 2) {
-            const auto first = order.begin() + static_cast<std::ptrdiff_t>(runStarts[run]);
-            const auto middle = order.begin() + static_cast<std::ptrdiff_t>(runStarts[run + 1]);
-            const auto last = order.begin() + static_cast<std::ptrdiff_t>(runStarts[run + 2]);
-            std::merge(first, middle, middle, last,
-                       merged.begin() + static_cast<std::ptrdiff_t>(runStarts[run]), less);
-            nextStarts.push_back(runStarts[run]);
-        }
-        // An odd run out is carried over as it is.
-        for (std::size_t i = runStarts[run]; i < order.size(); ++i)
-            merged[i] = order[i];
-        if (runStarts[run] < order.size())
-            nextStarts.push_back(runStarts[run]);
-        nextStarts.push_back(order.size());
-        order.swap(merged);
-        runStarts.swap(nextStarts);
-    }
-    return order;
-}
 
 // One kind's entries as met in the raw lines: names and record lines.
 struct Gathered {
@@ -58,16 +15,13 @@ struct Gathered {
 
     // Sorts both by name into the catalogue's lists.
     void SortInto(std::vector<std::string>& nameList, std::vector<std::string>& recordList) {
-        std::vector<const std::string*> keys;
-        keys.reserve(names.size());
-        for (const std::string& name : names)
-            keys.push_back(&name);
-        const std::vector<std::size_t> order = SortedOrder(keys);
+        const std::vector<std::uint32_t> order =
+            StableTextOrder(std::vector<std::string_view>(names.begin(), names.end()));
         nameList.clear();
         recordList.clear();
         nameList.reserve(order.size());
         recordList.reserve(order.size());
-        for (const std::size_t i : order) {
+        for (const std::uint32_t i : order) {
             nameList.push_back(std::move(names[i]));
             recordList.push_back(std::move(records[i]));
         }
@@ -89,10 +43,13 @@ std::vector<const std::string*> Catalogue::MergedOrder() const {
         keys.push_back(&record);
     for (const std::string& record : windata_)
         keys.push_back(&record);
-    const std::vector<std::size_t> order = SortedOrder(keys);
+    std::vector<std::string_view> texts;
+    texts.reserve(keys.size());
+    for (const std::string* record : keys)
+        texts.emplace_back(*record);
     std::vector<const std::string*> merged;
-    merged.reserve(order.size());
-    for (const std::size_t i : order)
+    merged.reserve(keys.size());
+    for (const std::uint32_t i : StableTextOrder(texts))
         merged.push_back(keys[i]);
     return merged;
 }

@@ -289,6 +289,17 @@ void Tmain::closeEvent(QCloseEvent* event) {
     win::Form::closeEvent(event);
 }
 
+bool Tmain::event(QEvent* event) {
+    const bool handled = win::Form::event(event);
+    // The window paints what changed on an update request, which comes after
+    // every other waiting event; the search is prepared after it.
+    if (event->type() == QEvent::UpdateRequest && searchPending_) {
+        searchPending_ = false;
+        QTimer::singleShot(0, this, [this] { session.catalogue.PrepareSearch(); });
+    }
+    return handled;
+}
+
 bool Tmain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == progselect && event->type() == QEvent::KeyPress) {
         const int character = TypedCharacter(*static_cast<QKeyEvent*>(event));
@@ -459,10 +470,11 @@ void Tmain::ShowShut() {
 void Tmain::ShowLists() {
     doslist->Reset();
     winlist->Reset();
-    // The search's merged list and index are made as soon as the window is
-    // idle, so that neither this command nor the next key release waits for
-    // them (a key release that comes first makes them itself).
-    QTimer::singleShot(0, this, [this] { session.catalogue.PrepareSearch(); });
+    // The search's merged list and index are made once the lists are on
+    // screen (event), so that neither this command, its paint nor the next
+    // key release waits for them; a key release that comes first makes them
+    // itself.
+    searchPending_ = true;
     PageControl1->setTabText(0, win::ToQt(session.catalogue.DosCaption()));
     PageControl1->setTabText(1, win::ToQt(session.catalogue.WinCaption()));
     ShowCurrent();

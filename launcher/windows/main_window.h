@@ -107,6 +107,7 @@ class Tmain : public win::Form, private LauncherView {
   protected:
     void FormActivate() override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -153,6 +154,8 @@ class Tmain : public win::Form, private LauncherView {
     Tyesno* yesno_ = nullptr;
     Tadddata* adddata_ = nullptr;
     bool programPageChange_ = false;
+    // The lists were shown afresh; the search is prepared after their paint.
+    bool searchPending_ = false;
     // The texts last shown of the current entry.
     Details shown_;
 };

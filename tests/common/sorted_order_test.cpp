@@ -4,6 +4,8 @@
 #include "common/text_order.h"
 
 #include <gtest/gtest.h>
+#include <random>
+#include <string_view>
 
 namespace {
 
@@ -65,6 +67,56 @@ TEST(SortedLineList, EqualLinesKeepTheOrderTheyCameIn) {
     list.remove(1);
     EXPECT_EQ(list.at(1), "APPLE");
     EXPECT_EQ(list.count(), 5u);
+}
+
+// Texts built to meet every case of the sort key: shared first eight bytes,
+// lengths around eight, letters of both cases, bytes from 0x80, the bytes
+// around the letters, and NUL, which the padding of a short key holds.
+std::vector<std::string> RandomTexts(std::mt19937& random, std::size_t count) {
+    static const char alphabet[] = {'a', 'A', 'b', 'B', 'z',    'Z',    '\0',   ' ',   '^',
+                                    '_', '[', '~', '@', '\x7F', '\x80', '\xC9', '\xE9'};
+    static const char* const stems[] = {"",          "setup",   "SETUP 2",   "install ",
+                                        "Install S", "doom ii", "\xC9tudes", "abcdefgh"};
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string text = stems[random() % std::size(stems)];
+        for (std::size_t tail = random() % 5; tail > 0; --tail)
+            text += alphabet[random() % std::size(alphabet)];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST(TextOrder, TheSortKeyKeepsTheOrder) {
+    std::mt19937 random(7);
+    const std::vector<std::string> texts = RandomTexts(random, 3000);
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+        const std::string& a = texts[i];
+        const std::string& b = texts[i + 1];
+        SCOPED_TRACE(::testing::PrintToString(a) + " vs " + ::testing::PrintToString(b));
+        if (FoldedPrefix(a) < FoldedPrefix(b)) {
+            EXPECT_LT(CompareText(a, b), 0);
+        }
+        if (FoldedPrefix(a) == FoldedPrefix(b) && std::min(a.size(), b.size()) <= 8) {
+            EXPECT_EQ(Sign(CompareText(a, b)),
+                      Sign(static_cast<int>(a.size()) - static_cast<int>(b.size())));
+        }
+    }
+}
+
+TEST(TextOrder, TheStableOrderIsWhatAddingEachIntoPlaceGives) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        const std::vector<std::string> texts = RandomTexts(random, random() % 400);
+        SortedLineList list;
+        for (const std::string& text : texts)
+            list.add(text);
+        std::vector<std::string> sorted;
+        for (const std::uint32_t position :
+             StableTextOrder(std::vector<std::string_view>(texts.begin(), texts.end())))
+            sorted.push_back(texts[position]);
+        ASSERT_EQ(sorted, list.lines()) << "round " << round;
+    }
 }
 
 } // namespace

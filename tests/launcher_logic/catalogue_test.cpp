@@ -22,19 +22,30 @@ void ExpectSameLists(Catalogue& fast, const NaiveCatalogue& naive, const std::st
     ASSERT_EQ(fast.windata(), Lines(naive.windata)) << step;
 }
 
-// Random catalogues whose names collide often: mixed case, equal names of
-// both kinds, a "+" at the end, Windows-1252 letters, names that begin
-// others.
+// Names that collide often: mixed case, equal names of both kinds, a "+" at
+// the end, Windows-1252 letters, names that begin others.
+const std::vector<std::string> kCollidingNames = {
+    "chess", "Chess", "CHESS II", "chess (1993)", "Chess, Part 2", "\xE9lan", "\xC9lan", "zork",
+    "Zork",  "a",     "A",        "b^x",          "Doom",          "doom"};
+
+// A few titles repeated many times, as a large collection holds them: equal
+// names, names equal but for letter case, names of eight bytes and longer
+// that share their first eight, names that begin others, Windows-1252
+// letters, and a RUN file that begins like another.
+const std::vector<std::string> kRepeatedTitles = {
+    "Setup",     "SETUP",     "setup",          "Setup 2",        "Install",
+    "install",   "Installer", "Install Shield", "INSTALL SHIELD", "Install Shield 2",
+    "Doom II",   "doom ii",   "Doom II (1994)", "Doom",           "Setupper",
+    "\xC9tudes", "\xE9tudes", "\xC9tudes 2",    "Read Me",        "read me"};
+
+// Random catalogues whose names come from a list of stems.
 class RandomCatalogue {
   public:
-    explicit RandomCatalogue(unsigned seed) : random_(seed) {}
+    RandomCatalogue(unsigned seed, const std::vector<std::string>& stems)
+        : random_(seed), stems_(stems) {}
 
     std::string Name() {
-        static const char* const stems[] = {"chess",         "Chess",   "CHESS II", "chess (1993)",
-                                            "Chess, Part 2", "\xE9lan", "\xC9lan",  "zork",
-                                            "Zork",          "a",       "A",        "b^x",
-                                            "Doom",          "doom"};
-        std::string name = stems[random_() % std::size(stems)];
+        std::string name = stems_[random_() % stems_.size()];
         if (random_() % 3 == 0)
             name += "+";
         if (random_() % 5 == 0)
@@ -42,9 +53,9 @@ class RandomCatalogue {
         return name;
     }
     std::string Field() {
-        static const char* const fields[] = {"C:\\A.EXE",   "c:\\a.exe", "NONE",
-                                             "none",        "",          "C:\\GAMES\\\xC4RGER.EXE",
-                                             "D:\\b.bat -x"};
+        static const char* const fields[] = {
+            "C:\\A.EXE",    "c:\\a.exe",   "NONE", "none", "", "C:\\GAMES\\\xC4RGER.EXE",
+            "D:\\b.bat -x", "C:\\A.EXE /x"};
         return fields[random_() % std::size(fields)];
     }
     LineList Raw(std::size_t entries) {
@@ -61,14 +72,23 @@ class RandomCatalogue {
 
   private:
     std::mt19937 random_;
+    const std::vector<std::string>& stems_;
 };
 
-TEST(CatalogueModel, GivesTheListsOfTheStepByStepRoutinesOnRandomCatalogues) {
+struct RandomFlavour {
+    const char* label;
+    const std::vector<std::string>* stems;
+    std::size_t largest; // entries at most
+};
+
+class RandomCatalogues : public ::testing::TestWithParam<RandomFlavour> {};
+
+TEST_P(RandomCatalogues, GiveTheListsOfTheStepByStepRoutines) {
     for (unsigned seed = 1; seed <= 60; ++seed) {
-        RandomCatalogue random(seed);
+        RandomCatalogue random(seed, *GetParam().stems);
         Catalogue fast;
         NaiveCatalogue naive;
-        fast.rawdata = naive.rawdata = random.Raw(random.Below(40));
+        fast.rawdata = naive.rawdata = random.Raw(random.Below(GetParam().largest));
         fast.loadlists();
         naive.loadlists();
         ExpectSameLists(fast, naive, "load, seed " + std::to_string(seed));
@@ -118,6 +138,13 @@ TEST(CatalogueModel, GivesTheListsOfTheStepByStepRoutinesOnRandomCatalogues) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CatalogueModel, RandomCatalogues,
+                         ::testing::Values(RandomFlavour{"CollidingNames", &kCollidingNames, 40},
+                                           RandomFlavour{"RepeatedTitles", &kRepeatedTitles, 300}),
+                         [](const ::testing::TestParamInfo<RandomFlavour>& info) {
+                             return info.param.label;
+                         });
 
 void Load(Catalogue& catalogue, std::vector<std::string> raw) {
     catalogue.rawdata = LineList(std::move(raw));
