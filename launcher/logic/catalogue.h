@@ -5,10 +5,10 @@
 //
 // Every sorted list uses the suite's one case-insensitive order; a line goes
 // after the lines that compare equal to it, so equal names keep the order in
-// which they were met. The lists are filled in one pass and sorted once
-// by the order's sort key (a stable sort gives exactly what adding each line
-// into place gives),
-// and the merged list is made again only after the record lists changed.
+// which they were met. The lists are filled in one pass and sorted once by
+// the order's sort key (a stable sort gives exactly what adding each line
+// into place gives), and the merged list is made again only after the
+// record lists changed.
 
 #include "common/line_list.h"
 #include "launcher/logic/incremental_search.h"
