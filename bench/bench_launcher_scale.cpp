@@ -19,6 +19,7 @@
 //   build/bin/bench_launcher_scale [ENTRIES...]   (default 1000 10000 100000 1000000)
 
 #include "bench/launcher_catalogue.h"
+#include "bench/temporary_root.h"
 #include "launcher/windows/launcher_windows.h"
 #include "launcher/windows/name_list.h"
 #include "platform/drives.h"
@@ -88,6 +89,21 @@ double ResidentBytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
+// The heap and the resident set as they were when made; Record puts their
+// growth since into the figures.
+class MemoryMark {
+  public:
+    MemoryMark() : heap_(HeapInUse()), resident_(ResidentBytes()) {}
+    void Record(Figures& figures) const {
+        figures.heap = HeapInUse() - heap_;
+        figures.resident = ResidentBytes() - resident_;
+    }
+
+  private:
+    double heap_;
+    double resident_;
+};
+
 // Notes the first paint of a widget once it is armed.
 class PaintWatch : public QObject {
   public:
@@ -127,8 +143,7 @@ void ClickLater(std::function<void()> work) {
 
 Figures MeasureLauncher() {
     Figures figures;
-    const double heapBefore = HeapInUse();
-    const double residentBefore = ResidentBytes();
+    const MemoryMark memory;
     const Moment start = Moment::Now();
     LauncherWindows windows;
     Tmain& main = windows.main;
@@ -140,8 +155,7 @@ Figures MeasureLauncher() {
     figures.startWall = filled.wall - start.wall;
     figures.startCpu = filled.cpu - start.cpu;
     Idle();
-    figures.heap = HeapInUse() - heapBefore;
-    figures.resident = ResidentBytes() - residentBefore;
+    memory.Record(figures);
 
     main.dropbox();
     Idle();
@@ -196,8 +210,7 @@ Figures MeasureLauncher() {
 
 Figures MeasureBaseline() {
     Figures figures;
-    const double heapBefore = HeapInUse();
-    const double residentBefore = ResidentBytes();
+    const MemoryMark memory;
     const Moment start = Moment::Now();
     LineList lines;
     lines.loadFromFile("C:\\WINDOWS\\games.ini");
@@ -218,8 +231,7 @@ Figures MeasureBaseline() {
     figures.startWall = shown.wall - start.wall;
     figures.startCpu = shown.cpu - start.cpu;
     Idle();
-    figures.heap = HeapInUse() - heapBefore;
-    figures.resident = ResidentBytes() - residentBefore;
+    memory.Record(figures);
     return figures;
 }
 
@@ -314,13 +326,9 @@ int main(int argc, char** argv) {
     if (sizes.empty())
         sizes = {1000, 10000, 100000, 1000000};
 
-    std::string root = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-    if (!mkdtemp(root.data()))
+    const std::string root = EnterTemporaryRoot();
+    if (root.empty())
         return 1;
-    setenv("VANTOREL_ROOT", root.c_str(), 1);
-    setenv("XDG_DATA_HOME", (root + "/xdg-data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/xdg-config").c_str(), 1);
-    win::RootDirectory();
 
     std::vector<Row> rows;
     std::vector<double> fileBytes;

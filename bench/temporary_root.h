@@ -13,16 +13,25 @@
 #include <string>
 #include <unistd.h>
 
-// display: where the results are shown; the library's console report when null.
-inline int RunBenchmarksInTemporaryRoot(int argc, char** argv,
-                                        benchmark::BenchmarkReporter* display = nullptr) {
+// Makes the root and points the stand-in and the menu folders at it; empty
+// when it could not be made.
+inline std::string EnterTemporaryRoot() {
     std::string root = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
     if (!mkdtemp(root.data()))
-        return 1;
+        return {};
     setenv("VANTOREL_ROOT", root.c_str(), 1);
     setenv("XDG_DATA_HOME", (root + "/xdg-data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/xdg-config").c_str(), 1);
     win::RootDirectory();
+    return root;
+}
+
+// display: where the results are shown; the library's console report when null.
+inline int RunBenchmarksInTemporaryRoot(int argc, char** argv,
+                                        benchmark::BenchmarkReporter* display = nullptr) {
+    const std::string root = EnterTemporaryRoot();
+    if (root.empty())
+        return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(display);
     benchmark::Shutdown();
