@@ -137,6 +137,10 @@ int RunCommand(const QCommandLineParser& parser, const CommandOptions& options,
         return RunImportCommand(
             {.folder = Value(parser, options.import), .dryRun = parser.isSet(options.dryRun)},
             std::cout, std::cerr);
+    if (&command == &options.exportCsv)
+        return ExportCatalogueCsv(Value(parser, options.exportCsv), std::cout, std::cerr);
+    if (&command == &options.importCsv)
+        return ImportCatalogueCsv(Value(parser, options.importCsv), std::cout, std::cerr);
     return kCommandBadUsage;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/text_order.h"
 #include "launcher/logic/catalogue.h"
+#include "launcher/logic/catalogue_csv.h"
 #include "launcher/logic/catalogue_lock.h"
 #include "launcher/logic/current_entry.h"
 #include "launcher/logic/entry_commands.h"
@@ -13,8 +14,18 @@
 #include "platform/failure.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sys/stat.h>
+#include <unordered_set>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -128,24 +139,114 @@ void AppendJsonObject(std::string& out, const ShownEntry& entry) {
     out += '}';
 }
 
-// What is written at once: many entries per write, a bounded buffer.
-constexpr std::size_t kOutputChunk = 1 << 16;
+void AppendCsvEntry(std::string& out, const ShownEntry& entry) {
+    AppendCsvRecord(out, {KindText(entry.kind), entry.name, entry.run, entry.setup});
+}
 
-// The typed UTF-8 texts as the catalogue's bytes, or the refusal that names
-// the first one that cannot be converted.
+const std::vector<std::string_view> kCsvHeader = {"Kind", "Name", "RUN", "SETUP"};
+
+// Writes every entry in the merged order, between a head and a tail, in
+// chunks of bounded size, so that a catalogue of any size costs one pass
+// and little memory. False when a chunk could not be written.
+bool WriteEntries(Catalogue& catalogue, std::string head,
+                  const std::function<void(std::string&, const ShownEntry&, bool first)>& append,
+                  std::string_view tail, const std::function<bool(std::string_view)>& write) {
+    constexpr std::size_t kChunk = 1 << 16;
+    std::string chunk = std::move(head);
+    bool first = true;
+    for (const std::string& line : catalogue.templist()) {
+        append(chunk, ShownEntryOf(line), first);
+        first = false;
+        if (chunk.size() >= kChunk) {
+            if (!write(chunk))
+                return false;
+            chunk.clear();
+        }
+    }
+    chunk += tail;
+    return write(chunk);
+}
+
+// A host file replaced whole: written under a temporary name beside it and
+// renamed over it once it is complete and on disk, so that a failure leaves
+// the old file as it was. The temporary file goes when the object does,
+// unless it was committed.
+class ReplacingFile {
+  public:
+    explicit ReplacingFile(fs::path target) : target_(std::move(target)) {
+        std::string pattern =
+            (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+        fd_.reset(::mkostemp(pattern.data(), O_CLOEXEC));
+        if (!fd_)
+            return;
+        temporary_ = pattern;
+        // The permissions of the file it replaces, or those of a new file.
+        struct stat existing {};
+        mode_t mode = 0;
+        if (::stat(target_.c_str(), &existing) == 0) {
+            mode = existing.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::fchmod(fd_.get(), mode);
+    }
+    ~ReplacingFile() {
+        if (!temporary_.empty())
+            ::unlink(temporary_.c_str());
+    }
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    bool Write(std::string_view bytes) {
+        while (fd_ && !bytes.empty()) {
+            const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return static_cast<bool>(fd_);
+    }
+
+    bool Commit() {
+        if (!fd_ || ::fsync(fd_.get()) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
+            return false;
+        temporary_.clear();
+        return true;
+    }
+
+  private:
+    fs::path target_;
+    fs::path temporary_;
+    win::UniqueFd fd_;
+};
+
+// The refusal of a text (UTF-8) with a character that Windows-1252 cannot
+// hold.
+std::string UnconvertibleMessage(std::string_view what, std::string_view utf8,
+                                 const Unconvertible& failure) {
+    return "The " + std::string(what) + " holds \"" +
+           std::string(utf8.substr(failure.offset, failure.length)) +
+           "\", which the catalogue's code page, Windows-1252, cannot hold.";
+}
+
+// The typed UTF-8 text as the catalogue's bytes, or none after saying why
+// it cannot be.
 std::optional<std::string> CatalogueText(std::string_view utf8, std::string_view what,
                                          std::ostream& err) {
     ExactAnsi converted = ToExactAnsi(utf8);
     if (converted.failure) {
-        err << "The " << what << " holds \""
-            << utf8.substr(converted.failure->offset, converted.failure->length)
-            << "\", which the catalogue's code page, Windows-1252, cannot hold.\n";
+        err << UnconvertibleMessage(what, utf8, *converted.failure) << '\n';
         return std::nullopt;
     }
     return std::move(converted.text);
 }
 
-// The refusal of fields that Save would refuse; none when Save accepts them.
+// The refusal of fields that Save would refuse, or that a catalogue line
+// cannot hold; none when they can be added.
 std::optional<std::string> EditorRefusal(const EditorFields& fields) {
     const MissingFields missing = FindMissing(fields);
     if (missing.any()) {
@@ -159,7 +260,64 @@ std::optional<std::string> EditorRefusal(const EditorFields& fields) {
     }
     if (const auto box = BoxWithSeparator(fields))
         return SeparatorMessage(*box);
+    // The editor's boxes hold one line; a line break (or a NUL, which ends
+    // the file's text when it is read) would cut the entry into others.
+    for (const auto& [text, name] :
+         {std::pair{&fields.name, "Program Name"}, std::pair{&fields.run, "RUN file name"},
+          std::pair{&fields.setup, "SETUP file name"}})
+        if (text->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            return "A line break cannot be used in the " + std::string(name) + '.';
     return std::nullopt;
+}
+
+std::string OnLine(std::size_t line, const std::string& refusal) {
+    return "Line " + std::to_string(line) + ": " + refusal;
+}
+
+bool IsCsvHeader(const CsvRecord& record) {
+    if (record.fields.size() != kCsvHeader.size())
+        return false;
+    for (std::size_t i = 0; i < kCsvHeader.size(); ++i)
+        if (CompareText(record.fields[i].text, kCsvHeader[i]) != 0)
+            return false;
+    return true;
+}
+
+// The fields that the editor's Save is given for one imported record, or
+// the refusal of the record, with the line it concerns.
+std::optional<EditorFields> ImportedFields(const CsvRecord& record, std::string& refusal) {
+    if (record.fields.size() != kCsvHeader.size()) {
+        refusal = OnLine(record.line, "a record has four fields (kind, name, RUN file, SETUP "
+                                      "file); this one has " +
+                                          std::to_string(record.fields.size()) + '.');
+        return std::nullopt;
+    }
+    const CsvField& kind = record.fields[0];
+    EditorFields fields;
+    fields.windowsProgram = CompareText(kind.text, KindText(EntryKind::Win)) == 0;
+    if (!fields.windowsProgram && CompareText(kind.text, KindText(EntryKind::Dos)) != 0) {
+        refusal = OnLine(kind.line, "the kind is DOS or Windows, not \"" + kind.text + "\".");
+        return std::nullopt;
+    }
+    for (const auto& [field, into, what] :
+         {std::tuple{&record.fields[1], &fields.name, "Program Name"},
+          std::tuple{&record.fields[2], &fields.run, "RUN file name"},
+          std::tuple{&record.fields[3], &fields.setup, "SETUP file name"}}) {
+        ExactAnsi converted = ToExactAnsi(field->text);
+        if (converted.failure) {
+            const std::size_t offset = converted.failure->offset;
+            const std::size_t line =
+                field->line + LineBreaksIn(std::string_view(field->text).substr(0, offset));
+            refusal = OnLine(line, UnconvertibleMessage(what, field->text, *converted.failure));
+            return std::nullopt;
+        }
+        *into = std::move(converted.text);
+    }
+    if (const auto editorRefusal = EditorRefusal(fields)) {
+        refusal = OnLine(record.line, *editorRefusal);
+        return std::nullopt;
+    }
+    return fields;
 }
 
 // The items of a kind's name list whose name is exactly the text, in the
@@ -182,32 +340,32 @@ std::vector<std::size_t> ItemsNamed(const Catalogue& catalogue, EntryKind kind,
 int ListCatalogue(ListForm form, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
         CatalogueFile file(err);
-        std::string chunk;
-        bool first = true;
-        if (form == ListForm::Json)
-            chunk += '[';
-        for (const std::string& line : file.catalogue.templist()) {
-            const ShownEntry entry = ShownEntryOf(line);
-            switch (form) {
-            case ListForm::Table:
-                AppendTableLine(chunk, entry);
-                break;
-            case ListForm::Json:
-                chunk += first ? "\n" : ",\n";
-                AppendJsonObject(chunk, entry);
-                break;
-            }
-            first = false;
-            if (chunk.size() >= kOutputChunk) {
-                out << chunk;
-                chunk.clear();
-            }
+        const auto write = [&](std::string_view chunk) {
+            out << chunk;
+            return static_cast<bool>(out);
+        };
+        bool written = false;
+        switch (form) {
+        case ListForm::Table:
+            written = WriteEntries(
+                file.catalogue, {},
+                [](std::string& chunk, const ShownEntry& entry, bool) {
+                    AppendTableLine(chunk, entry);
+                },
+                {}, write);
+            break;
+        case ListForm::Json:
+            written = WriteEntries(
+                file.catalogue, "[",
+                [](std::string& chunk, const ShownEntry& entry, bool first) {
+                    chunk += first ? "\n" : ",\n";
+                    AppendJsonObject(chunk, entry);
+                },
+                file.catalogue.templist().empty() ? "]\n" : "\n]\n", write);
+            break;
         }
-        if (form == ListForm::Json)
-            chunk += first ? "]\n" : "\n]\n";
-        out << chunk;
         out.flush();
-        return out ? kCommandDone : kCommandRefused;
+        return written && out ? kCommandDone : kCommandRefused;
     });
 }
 
@@ -312,6 +470,101 @@ int DeleteCatalogueEntries(const DeleteRequest& request, std::ostream& out, std:
         out << "Deleted " << items.size() << ' ' << KindText(kind)
             << (items.size() == 1 ? " entry " : " entries ") << request.name << " from "
             << file.ShownPath() << ".\n";
+        return kCommandDone;
+    });
+}
+
+int ExportCatalogueCsv(const fs::path& path, std::ostream& out, std::ostream& err) {
+    return Guarded(err, [&] {
+        CatalogueFile file(err);
+        ReplacingFile target(path);
+        std::string head;
+        AppendCsvRecord(head, kCsvHeader);
+        const bool written = WriteEntries(
+                                 file.catalogue, std::move(head),
+                                 [](std::string& chunk, const ShownEntry& entry, bool) {
+                                     AppendCsvEntry(chunk, entry);
+                                 },
+                                 {}, [&](std::string_view chunk) { return target.Write(chunk); }) &&
+                             target.Commit();
+        if (!written) {
+            err << "Cannot create file " << path.string() << ".\n";
+            return kCommandRefused;
+        }
+        const std::size_t count = file.catalogue.templist().size();
+        out << "Wrote " << count << (count == 1 ? " entry" : " entries") << " to " << path.string()
+            << ".\n";
+        return kCommandDone;
+    });
+}
+
+int ImportCatalogueCsv(const fs::path& path, std::ostream& out, std::ostream& err) {
+    std::error_code error;
+    std::ifstream in;
+    if (!fs::is_directory(path, error))
+        in.open(path, std::ios::binary);
+    std::string text;
+    if (in.is_open())
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        err << "Cannot open file " << path.string() << ".\n";
+        return kCommandRefused;
+    }
+    std::string_view records = text;
+    // A byte order mark, which some spreadsheets write first.
+    if (records.starts_with("\xEF\xBB\xBF"))
+        records.remove_prefix(3);
+
+    std::vector<EditorFields> entries;
+    std::vector<std::string> refusals;
+    CsvReader reader(records);
+    bool first = true;
+    while (const std::optional<CsvRecord> record = reader.Next()) {
+        const bool header = first && IsCsvHeader(*record);
+        first = false;
+        const bool blank = record->fields.size() == 1 && record->fields[0].text.empty();
+        if (header || blank)
+            continue;
+        std::string refusal;
+        if (auto fields = ImportedFields(*record, refusal))
+            entries.push_back(std::move(*fields));
+        else
+            refusals.push_back(std::move(refusal));
+    }
+    if (reader.Failure())
+        refusals.push_back(*reader.Failure());
+    if (!refusals.empty()) {
+        for (const std::string& refusal : refusals)
+            err << refusal << '\n';
+        err << "Nothing was imported from " << path.string() << ".\n";
+        return kCommandRefused;
+    }
+
+    return Writing(err, [&] {
+        CatalogueFile file(err);
+        // Entries are the same when the rebuild would write them alike.
+        std::unordered_set<std::string> known;
+        for (const EntryKind kind : {EntryKind::Dos, EntryKind::Win})
+            for (const std::string& record : file.catalogue.records(kind))
+                known.insert(capitalizefirst(record));
+        std::size_t added = 0;
+        for (const EditorFields& fields : entries) {
+            std::string record = RecordLineOf(fields);
+            if (!known.insert(capitalizefirst(record)).second)
+                continue;
+            // Added all at once and rebuilt once: the same catalogue as
+            // adding them one by one.
+            file.catalogue.addrecord(std::move(record));
+            ++added;
+        }
+        if (added > 0) {
+            RebuildCatalogue(file.catalogue);
+            file.Save(err);
+        }
+        const std::size_t skipped = entries.size() - added;
+        out << "Added " << added << (added == 1 ? " entry" : " entries") << " to "
+            << file.ShownPath() << "; " << skipped << " already there "
+            << (skipped == 1 ? "was" : "were") << " skipped.\n";
         return kCommandDone;
     });
 }

@@ -13,6 +13,7 @@
 #include "launcher/logic/entry_editor.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -64,3 +65,17 @@ struct DeleteRequest {
     std::optional<std::size_t> index;
 };
 int DeleteCatalogueEntries(const DeleteRequest& request, std::ostream& out, std::ostream& err);
+
+// Writes every entry, in the merged order, to a CSV file (a host path): a
+// header record Kind,Name,RUN,SETUP, then one record per entry with the
+// fields of the list. The file is replaced whole or not at all.
+int ExportCatalogueCsv(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
+
+// Adds the entries of a CSV file in the form the export writes (the header
+// record may be left out; blank lines are skipped). A record is refused, with
+// its line, when it is malformed, has another number of fields than four, a
+// kind other than DOS or Windows, a character that Windows-1252 cannot hold,
+// or fields that the editor's Save would refuse; then nothing is added. An
+// entry that is already in the catalogue with the same name, kind, RUN and
+// SETUP file, or that the file holds twice, is added once.
+int ImportCatalogueCsv(const std::filesystem::path& file, std::ostream& out, std::ostream& err);

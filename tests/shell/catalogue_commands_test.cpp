@@ -393,3 +393,161 @@ TEST_F(LauncherShell, SearchingAnEmptyCatalogueFindsNothing) {
 }
 
 } // namespace
+
+// CSV: the catalogue's Windows-1252 letters (é, ß, €, „) come out as UTF-8
+// and go back in as the same bytes; fields with commas and quotes are
+// quoted. The catalogue is in the form the window writes, so a round trip
+// gives it back byte for byte.
+const std::string kLetters = "Caf\xE9\r\nC:\\CAFE\\CAFE.COM -a \"x\", y\r\nnone\r\n \r\n"
+                             "Stra\xDF"
+                             "e \x80\r\nC:\\S.EXE\r\nC:\\SET.EXE\r\n \r\n"
+                             "\x84Quote\x93+\r\nC:\\Q.EXE\r\nnone\r\n \r\n";
+const std::string kLettersCsv = "Kind,Name,RUN,SETUP\r\n"
+                                "DOS,Caf\xC3\xA9,\"C:\\CAFE\\CAFE.COM -a \"\"x\"\", y\",none\r\n"
+                                "DOS,Stra\xC3\x9F"
+                                "e \xE2\x82\xAC,C:\\S.EXE,C:\\SET.EXE\r\n"
+                                "Windows,\xE2\x80\x9EQuote\xE2\x80\x9C,C:\\Q.EXE,none\r\n";
+
+TEST_F(LauncherShell, CsvRoundTripKeepsTheWindows1252Letters) {
+    TempRoot::writeFile(CatalogueFile(root), kLetters);
+    const fs::path csv = root.path() / "catalogue.csv";
+    const QString csvArgument = QString::fromStdString(csv.string());
+    const ProgramRun out =
+        RunProgram("launcher", {"--export-csv", csvArgument}, root.path(), root.path());
+    EXPECT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_EQ(out.out, "Wrote 3 entries to " + csv.string() + ".\n");
+    EXPECT_EQ(TempRoot::readFile(csv), kLettersCsv);
+
+    // Into an empty catalogue: the same file again.
+    fs::remove(CatalogueFile(root));
+    const ProgramRun in =
+        RunProgram("launcher", {"--import-csv", csvArgument}, root.path(), root.path());
+    EXPECT_EQ(in.exitCode, 0) << in.err;
+    EXPECT_EQ(in.out, "Added 3 entries to C:\\WINDOWS\\games.ini; 0 already there were skipped.\n");
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), kLetters);
+
+    // Once more: everything is there already, and the file stays.
+    const ProgramRun again =
+        RunProgram("launcher", {"--import-csv", csvArgument}, root.path(), root.path());
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out,
+              "Added 0 entries to C:\\WINDOWS\\games.ini; 3 already there were skipped.\n");
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), kLetters);
+}
+
+// An import adds to the catalogue what the window's Add adds for the same
+// entries, skipping those already there (an entry the rebuild would write
+// alike counts as there) and those the file holds twice.
+TEST_F(LauncherShell, CsvImportAddsWhatTheWindowsAddAdds) {
+    TempRoot::writeFile(CatalogueFile(root), kCatalogue);
+    const fs::path csv = root.path() / "more.csv";
+    // No header, LF line ends, a blank line and a last record without an end.
+    TempRoot::writeFile(csv, "dos,Tetris,C:\\T\\TETRIS.EXE,none\n"
+                             "DOS,Doom,C:\\DOOM.EXE,none\n"
+                             "\n"
+                             "WINDOWS,Paint,C:\\PAINT.EXE,\"C:\\P\\SET UP.EXE\"\n"
+                             "DOS,Tetris,C:\\T\\TETRIS.EXE,none");
+    const ProgramRun run =
+        RunProgram("launcher", {"--import-csv", QString::fromStdString(csv.string())}, root.path(),
+                   root.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Added 2 entries to C:\\WINDOWS\\games.ini; 2 already there were skipped.\n");
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), AfterWindowChange([](Catalogue& c) {
+                  AddEntry(c, {"Tetris", "C:\\T\\TETRIS.EXE", "none", false});
+                  AddEntry(c, {"Paint", "C:\\PAINT.EXE", "C:\\P\\SET UP.EXE", true});
+              }));
+}
+
+struct CsvRefusal {
+    const char* name;
+    std::string csv;
+    std::string err; // standard error, whole, {file} for the file's path
+};
+
+void PrintTo(const CsvRefusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+class CsvImportRefused : public RootTest, public ::testing::WithParamInterface<CsvRefusal> {};
+
+TEST_P(CsvImportRefused, SaysTheLineAndWritesNothing) {
+    const CsvRefusal& refusal = GetParam();
+    TempRoot::writeFile(CatalogueFile(root), kCatalogue);
+    const fs::path csv = root.path() / "refused.csv";
+    TempRoot::writeFile(csv, refusal.csv);
+    const ProgramRun run =
+        RunProgram("launcher", {"--import-csv", QString::fromStdString(csv.string())}, root.path(),
+                   root.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    std::string err = refusal.err;
+    err.replace(err.find("{file}"), 6, csv.string());
+    EXPECT_EQ(run.err, err);
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), kCatalogue);
+}
+
+const std::string kGoodRecord = "DOS,Tetris,C:\\TETRIS.EXE,none\r\n";
+const std::string kNothing = "Nothing was imported from {file}.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CsvImportRefused,
+    ::testing::Values(
+        // The CJK letter stands on the third line, in a field that began on
+        // the second.
+        CsvRefusal{"CjkLetter",
+                   kGoodRecord + "DOS,Chess,\"C:\\CHESS.EXE\r\n\xE4\xB8\xAD\",none\r\n" +
+                       kGoodRecord,
+                   "Line 3: The RUN file name holds \"\xE4\xB8\xAD\", which the catalogue's code "
+                   "page, Windows-1252, cannot hold.\n" +
+                       kNothing},
+        CsvRefusal{"EveryRefusedLine",
+                   "Kind,Name,RUN,SETUP\r\nOS/2,A,B,C\r\nDOS,A,B\r\nDOS,A,B,C,D\r\n" + kGoodRecord,
+                   "Line 2: the kind is DOS or Windows, not \"OS/2\".\n"
+                   "Line 3: a record has four fields (kind, name, RUN file, SETUP file); this one "
+                   "has 3.\n"
+                   "Line 4: a record has four fields (kind, name, RUN file, SETUP file); this one "
+                   "has 5.\n" +
+                       kNothing},
+        CsvRefusal{"EditorRefusals",
+                   kGoodRecord + "DOS,Chess,C:\\CHESS.EXE,\r\nWindows,Write,C:\\W^.EXE,none\r\n",
+                   "Line 2: Please supply the following information: SETUP File name.\n"
+                   "Line 3: \"^\" cannot be used in the RUN file name.\n" +
+                       kNothing},
+        // A catalogue line holds no line break: the entry would fall apart.
+        CsvRefusal{"LineBreakInAField", "DOS,\"Two\nLines\",C:\\T.EXE,none\r\n",
+                   "Line 1: A line break cannot be used in the Program Name.\n" + kNothing},
+        CsvRefusal{"QuoteNeverEnds",
+                   kGoodRecord + "DOS,\"Chess,C:\\CHESS.EXE,none\r\n" + kGoodRecord,
+                   "Line 2: a quoted field that never ends.\n" + kNothing},
+        CsvRefusal{"QuoteInsideAField", kGoodRecord + "DOS,Ch\"ess,C:\\CHESS.EXE,none\r\n",
+                   "Line 2: a quote inside a field that does not start with one.\n" + kNothing},
+        CsvRefusal{"TextAfterTheQuote", "DOS,\"Chess\"x,C:\\CHESS.EXE,none\r\n",
+                   "Line 1: text after the closing quote of a field.\n" + kNothing}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LauncherShell, CsvFilesThatCannotBeUsedAreSaid) {
+    TempRoot::writeFile(CatalogueFile(root), kCatalogue);
+    const fs::path folder = root.path() / "folder";
+    fs::create_directories(folder);
+    const std::string missing = (root.path() / "missing.csv").string();
+    const std::string inMissingFolder = (root.path() / "nowhere/out.csv").string();
+    const std::pair<QStringList, std::string> cases[] = {
+        {{"--import-csv", QString::fromStdString(missing)}, "Cannot open file " + missing + ".\n"},
+        {{"--import-csv", QString::fromStdString(folder.string())},
+         "Cannot open file " + folder.string() + ".\n"},
+        {{"--export-csv", QString::fromStdString(inMissingFolder)},
+         "Cannot create file " + inMissingFolder + ".\n"},
+        {{"--export-csv", QString::fromStdString(folder.string())},
+         "Cannot create file " + folder.string() + ".\n"},
+    };
+    for (const auto& [arguments, err] : cases) {
+        const ProgramRun run = RunProgram("launcher", arguments, root.path(), root.path());
+        EXPECT_EQ(run.exitCode, 1) << err;
+        EXPECT_EQ(run.err, err);
+    }
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), kCatalogue);
+    // The export's temporary file does not stay beside the folder.
+    for (const fs::directory_entry& entry : fs::directory_iterator(root.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".folder")) << entry.path();
+}
