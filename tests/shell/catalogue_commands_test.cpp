@@ -279,8 +279,14 @@ TEST_F(LauncherShell, ARunningWindowRefusesWritersAndReleasesItsLockWhenKilled) 
     ASSERT_TRUE(window.waitForStarted());
     ASSERT_TRUE(WaitUntil(LockIsHeld, std::chrono::seconds(60)));
 
+    const fs::path csv = root.path() / "one.csv";
+    TempRoot::writeFile(csv, "DOS,Zork,C:\\ZORK.COM,none\r\n");
+    const QString games = QString::fromStdString((root.driveC() / "GAMES").string());
+    fs::create_directories(root.driveC() / "GAMES");
     const QStringList writers[] = {{"--add", "Tetris", "--run-file", "C:\\TETRIS.EXE"},
-                                   {"--delete", "doom"}};
+                                   {"--delete", "doom"},
+                                   {"--import-csv", QString::fromStdString(csv.string())},
+                                   {"--import", games}};
     for (const QStringList& writer : writers) {
         const ProgramRun run = RunProgram("launcher", writer, root.path(), root.path());
         EXPECT_EQ(run.exitCode, 3) << writer.join(' ').toStdString();
@@ -293,6 +299,12 @@ TEST_F(LauncherShell, ARunningWindowRefusesWritersAndReleasesItsLockWhenKilled) 
     const ProgramRun list = RunProgram("launcher", {"--list"}, root.path(), root.path());
     EXPECT_EQ(list.exitCode, 0);
     EXPECT_EQ(list.out, kTable);
+    for (const QStringList& reader :
+         {QStringList{"--export-csv", QString::fromStdString((root.path() / "out.csv").string())},
+          QStringList{"--import", games, "--dry-run"}}) {
+        const ProgramRun run = RunProgram("launcher", reader, root.path(), root.path());
+        EXPECT_EQ(run.exitCode, 0) << reader.join(' ').toStdString() << ": " << run.err;
+    }
 
     // A window that dies without its exit routine leaves no lock behind.
     window.kill();
@@ -354,6 +366,29 @@ INSTANTIATE_TEST_SUITE_P(
                           "Setup", "--setup", "h", "GAMES/SETUP",
                           "Started the setup of Hello: c:\\games\\setup\\hello.com -level 2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The road of a new user from a shell: a folder of programs imported, then
+// its DOS program run by the first letters of its name.
+TEST_F(LauncherShell, AnImportedDosProgramRunsByItsFirstLetters) {
+    if (const std::string missing = DosEngineMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("SDL_AUDIODRIVER");
+    const fs::path folder = root.driveC() / "GAMES/HELLO";
+    CopyHelloProgram("HELLO.COM", folder);
+    const ProgramRun import = RunProgram(
+        "launcher", {"--import", QString::fromStdString((root.driveC() / "GAMES").string())},
+        root.path(), root.path());
+    EXPECT_EQ(import.exitCode, 0) << import.err;
+    const ProgramRun list = RunProgram("launcher", {"--list"}, root.path(), root.path());
+    EXPECT_EQ(list.out, "DOS\tHELLO\tC:\\GAMES\\HELLO\\HELLO.COM\tnone\n");
+
+    const ProgramRun run = RunProgram("launcher", {"--run", "he"}, root.path(), root.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto written = WaitForHelloFile(folder);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_TRUE(written->starts_with("Hello from DOS\r\n")) << *written;
+}
 
 struct StartRefusal {
     const char* name;

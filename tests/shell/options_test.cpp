@@ -99,6 +99,8 @@ std::vector<OptionCase> Cases() {
              {{"--delete", "x", "--all", "--index", "1"}, "--all and --index exclude each other."},
              {{"--delete", "x", "--index", "0"}, "--index needs a number from 1 on."},
              {{"--delete", "x", "--index", "two"}, "--index needs a number from 1 on."},
+             {{"--dry-run"}, "--dry-run needs --import."},
+             {{"--list", "--import", "x"}, "--list and --import exclude each other."},
              {{"--export-csv"}, "Missing value after '--export-csv'."},
              {{"surplus"}, "Unexpected argument 'surplus'."}})
         cases.push_back({"launcher", "launcher", arguments, 2, "", "launcher: " + reason});
