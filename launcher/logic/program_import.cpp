@@ -101,7 +101,10 @@ class ProgramFolders final : public win::FolderTreeVisitor {
             return;
         }
         const Program main = MainProgram(path, mains);
+        // A trailing "+" would read as the Windows marker: "C++" is "C".
         std::string name(LastNameOf(path));
+        while (!name.empty() && name.back() == kWindowsMarker)
+            name.pop_back();
         if (name.empty())
             name = StemOf(main.file->name());
         EditorFields fields{.name = std::move(name),

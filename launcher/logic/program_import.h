@@ -13,8 +13,9 @@
 //   else (of equal sizes) the first by name.
 // - SETUP is the folder's setup program (setup* before install* before
 //   config*, an uninstaller never), or `none`.
-// - The name is the folder's name (the main program's for a drive's root);
-//   a Windows main program makes a Windows entry.
+// - The name is the folder's name without trailing "+" signs (the main
+//   program's for a drive's root); a Windows main program makes a Windows
+//   entry.
 // - RUN and SETUP are full Windows paths on the drive that holds the folder.
 
 #include "launcher/logic/catalogue.h"
