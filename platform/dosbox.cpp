@@ -11,9 +11,6 @@ namespace fs = std::filesystem;
 namespace win {
 namespace {
 
-// DOSBox's own drive, holding its commands; it cannot be mounted over.
-constexpr char kDosBoxDrive = 'Z';
-
 constexpr const char* kDefaultSettings =
     "# DOSBox settings for the DOS programs that the Windows stand-in starts.\n"
     "# Every drive of the stand-in but Z: is mounted by the start itself.\n"

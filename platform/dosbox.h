@@ -27,6 +27,10 @@
 
 namespace win {
 
+// DOSBox's own drive, holding its commands; it cannot be mounted over, so
+// DOS programs never see the stand-in's drive of that letter.
+constexpr char kDosBoxDrive = 'Z';
+
 // The 8.3 path under which DOS sees an existing file or directory, given by
 // its full Windows path, or nullopt when DOS cannot see it on the stand-in's
 // drives or its name cannot be written safely.

@@ -6,6 +6,7 @@
 #include "launcher/logic/launcher_files.h"
 #include "launcher/logic/record_line.h"
 #include "platform/ansi.h"
+#include "platform/dosbox.h"
 #include "platform/drives.h"
 #include "platform/failure.h"
 #include "platform/folder_tree.h"
@@ -64,6 +65,11 @@ std::string_view KindText(const EditorFields& fields) {
     return fields.windowsProgram ? "windows" : "dos";
 }
 
+// Whether a full Windows path is on the drive that DOS programs cannot see.
+bool OnDosBoxDrive(std::string_view path) {
+    return CompareText(path.substr(0, 1), std::string_view(&win::kDosBoxDrive, 1)) == 0;
+}
+
 struct Program {
     const win::TreeFile* file;
     win::ProgramKind kind;
@@ -112,12 +118,10 @@ class ProgramFolders final : public win::FolderTreeVisitor {
                             .setup =
                                 setup ? path + '\\' + setup->name() : std::string(kNoSetupProgram),
                             .windowsProgram = main.kind == win::ProgramKind::Windows};
-        if (BoxWithSeparator(fields)) {
-            Note(path,
-                 std::string("its name or a path holds the field separator ") + kFieldSeparator);
-            return;
-        }
-        proposal.entries.push_back({path, std::move(fields)});
+        if (const auto refusal = WhyNoEntry(main, fields, path))
+            Note(path, *refusal);
+        else
+            proposal.entries.push_back({path, std::move(fields)});
     }
 
     void Skipped(const std::string& path, win::TreeSkip why) override {
@@ -149,6 +153,18 @@ class ProgramFolders final : public win::FolderTreeVisitor {
             return false;
         }
         return false;
+    }
+
+    // Why a program folder's entry could not be used, if it could not.
+    static std::optional<std::string> WhyNoEntry(const Program& main, const EditorFields& fields,
+                                                 const std::string& path) {
+        if (main.kind == win::ProgramKind::Dos && OnDosBoxDrive(path))
+            return std::string("a DOS program on drive ") + win::kDosBoxDrive +
+                   ":, which DOS cannot see; map a drive letter to the folder in the root's "
+                   "drives file";
+        if (BoxWithSeparator(fields))
+            return std::string("its name or a path holds the field separator ") + kFieldSeparator;
+        return std::nullopt;
     }
 
     // The program named like its folder, else the largest (the first by name

@@ -218,6 +218,23 @@ TEST_F(FixtureTree, ADeeperBoundFindsTheDeeperProgram) {
                                       "dos|L5|C:\\GAMES\\DEEP\\L2\\L3\\L4\\L5\\DEEPER.COM|none"}));
 }
 
+TEST_F(FixtureTree, DosProgramsOnTheDriveThatDosCannotSeeGiveNoEntry) {
+    REQUIRE_FIXTURE();
+    // The same folders through drive Z:, which maps the host's root.
+    std::string games = "Z:" + (root.driveC() / "GAMES").string();
+    std::ranges::replace(games, '/', '\\');
+    const auto proposal = ProposeImport(games);
+    ASSERT_TRUE(proposal);
+    EXPECT_EQ(Entries(*proposal),
+              (std::vector<std::string>{"win|WINPAD|" + games + "\\WINPAD\\PAD.EXE|" + games +
+                                        "\\WINPAD\\INSTALL.EXE"}));
+    const std::vector<std::string> notes = Notes(*proposal);
+    EXPECT_EQ(std::ranges::count(notes, games + "\\HELLO|a DOS program on drive Z:, which DOS "
+                                                "cannot see; map a drive letter to the folder "
+                                                "in the root's drives file"),
+              1);
+}
+
 TEST_F(FixtureTree, AFolderReachedThroughALinkIsNotWalked) {
     REQUIRE_FIXTURE();
     EXPECT_FALSE(ProposeImport("C:\\GAMES\\LINKED"));
