@@ -1,9 +1,11 @@
 // Speed of importing a folder of programs: the walk and the proposal over a
 // tree of 1,000 to 100,000 files in folders of 100 (a program named like its
-// folder, a larger one, a setup program, data files), and a second import
-// that finds every entry in the catalogue already. Run in a temporary root
+// folder, a larger one, a setup program, data files), a second import that
+// finds every entry in the catalogue already, and the entries of 100 folders
+// added to a catalogue of 1,000 to 1,000,000 entries. Run in a temporary root
 // of its own; the growth is printed as the fitted complexity.
 
+#include "bench/launcher_catalogue.h"
 #include "launcher/logic/entry_commands.h"
 #include "launcher/logic/program_import.h"
 #include "platform/drives.h"
@@ -83,5 +85,27 @@ BENCHMARK(BM_SkipCatalogued)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// The skip and the one rebuild of an import into a large catalogue.
+void BM_ImportIntoCatalogue(benchmark::State& state) {
+    MakeTree(10000);
+    const auto proposal = ProposeImport("C:\\GAMES");
+    const LineList lines = MakeCatalogue(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Catalogue catalogue;
+        catalogue.rawdata = lines;
+        catalogue.loadlists();
+        ImportProposal imported = *proposal;
+        state.ResumeTiming();
+        SkipCatalogued(imported, catalogue);
+        AddProposedEntries(catalogue, imported.entries);
+        if (catalogue.dosdata().size() + catalogue.windata().size() !=
+            static_cast<std::size_t>(state.range(0)) + 100)
+            state.SkipWithError("wrong count");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ImportIntoCatalogue)->Apply(CatalogueSizes);
 
 } // namespace

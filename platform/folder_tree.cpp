@@ -13,6 +13,13 @@ namespace {
 
 constexpr int kReadFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
+// The suite's order of names; names equal in it (differing in case only)
+// in byte order, so the walk's order never depends on the host's listing.
+bool NameLess(std::string_view a, std::string_view b) {
+    const int order = CompareText(a, b);
+    return order < 0 || (order == 0 && a < b);
+}
+
 struct SubFolder {
     std::string hostName;
     std::string name;
@@ -45,12 +52,12 @@ class Walk {
                                    static_cast<std::uint64_t>(info.st_size));
             }
         }
-        std::ranges::stable_sort(files, [](const TreeFile& a, const TreeFile& b) {
-            return TextLess(a.name(), b.name());
+        std::ranges::sort(files, [](const TreeFile& a, const TreeFile& b) {
+            return NameLess(a.name(), b.name());
         });
         visitor_.Folder(path, depth, files);
-        std::ranges::stable_sort(folders, [](const SubFolder& a, const SubFolder& b) {
-            return TextLess(a.name, b.name);
+        std::ranges::sort(folders, [](const SubFolder& a, const SubFolder& b) {
+            return NameLess(a.name, b.name);
         });
         for (const SubFolder& sub : folders) {
             const std::string subPath = path + '\\' + sub.name;

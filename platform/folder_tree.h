@@ -44,7 +44,8 @@ enum class TreeSkip {
 class FolderTreeVisitor {
   public:
     virtual ~FolderTreeVisitor() = default;
-    // A folder and its regular files, sorted in the suite's order of names.
+    // A folder and its regular files, sorted in the suite's order of names
+    // (names that differ only in case in byte order).
     // depth is 0 for the folder the walk started in. The files can be read
     // only during the call.
     virtual void Folder(const std::string& path, int depth, const std::vector<TreeFile>& files) = 0;
@@ -55,7 +56,7 @@ class FolderTreeVisitor {
 
 // Walks the folder (a full Windows path) and its folders down to maxDepth
 // levels below it, each folder's files reported before its folders are
-// entered, the folders in the suite's order of names. False when the
+// entered, the folders in the order of their names as the files'. False when the
 // folder itself cannot be reached without a link or cannot be read.
 bool WalkFolderTree(std::string_view folder, int maxDepth, FolderTreeVisitor& visitor);
 

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <ostream>
-#include <set>
 
 namespace {
 
@@ -188,6 +188,16 @@ class ProgramFolders final : public win::FolderTreeVisitor {
     int maxDepth_;
 };
 
+// The RUN file of a record line, as splitrecord gives it, without a copy.
+std::string_view RunFileOf(std::string_view recordLine) {
+    const std::size_t first = recordLine.find(kFieldSeparator);
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t second = recordLine.find(kFieldSeparator, first + 1);
+    return recordLine.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
+                                                                         : second - first - 1);
+}
+
 // Orders texts as the suite's sorted lists do, for lookups without regard
 // to case.
 struct TextOrder {
@@ -205,24 +215,24 @@ std::optional<ImportProposal> ProposeImport(std::string_view windowsFolder, int 
 }
 
 void SkipCatalogued(ImportProposal& proposal, const Catalogue& catalogue) {
-    std::vector<std::string> catalogued;
+    // The proposal's RUN files in a set, the catalogue read once against it:
+    // a large catalogue costs one lookup an entry, and no copy.
+    std::map<std::string_view, std::size_t, TextOrder> proposed;
+    std::vector<const char*> why(proposal.entries.size(), nullptr);
+    for (std::size_t i = 0; i < proposal.entries.size(); ++i)
+        if (!proposed.emplace(proposal.entries[i].fields.run, i).second)
+            why[i] = "its RUN file is proposed already";
     for (const EntryKind kind : {EntryKind::Dos, EntryKind::Win})
         for (const std::string& line : catalogue.records(kind))
-            catalogued.push_back(splitrecord(line).run);
-    std::set<std::string_view, TextOrder> runFiles(catalogued.begin(), catalogued.end());
-    // Decided first and moved after: the set refers to the entries' texts.
-    std::vector<bool> isNew;
-    isNew.reserve(proposal.entries.size());
-    for (const ProposedEntry& entry : proposal.entries)
-        isNew.push_back(runFiles.insert(entry.fields.run).second);
+            if (const auto found = proposed.find(RunFileOf(line)); found != proposed.end())
+                why[found->second] = "its RUN file is in the catalogue already";
     std::vector<ProposedEntry> kept;
     for (std::size_t i = 0; i < proposal.entries.size(); ++i) {
         ProposedEntry& entry = proposal.entries[i];
-        if (isNew[i])
-            kept.push_back(std::move(entry));
+        if (why[i])
+            proposal.skipped.push_back({std::move(entry.fields.run), why[i]});
         else
-            proposal.skipped.push_back(
-                {std::move(entry.fields.run), "its RUN file is in the catalogue already"});
+            kept.push_back(std::move(entry));
     }
     proposal.entries = std::move(kept);
 }

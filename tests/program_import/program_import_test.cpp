@@ -167,6 +167,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {Entry(false, "OK", "OK\\OK2.EXE", "none")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two host folders whose names differ only in case name the same Windows
+// path: the first in byte order gives the entry.
+TEST_F(RootTest, FoldersThatWindowsCannotTellApartGiveOneEntry) {
+    REQUIRE_FIXTURE();
+    WriteLayout(root.driveC() / "TOP", {{"Foo/FOO.EXE", "DOS.EXE"}, {"FOO/FOO.EXE", "DOS.EXE"}});
+    auto proposal = ProposeImport("C:\\TOP");
+    ASSERT_TRUE(proposal);
+    SkipCatalogued(*proposal, Catalogue());
+    EXPECT_EQ(Entries(*proposal),
+              (std::vector<std::string>{Entry(false, "FOO", "FOO\\FOO.EXE", "none")}));
+    ASSERT_EQ(proposal->skipped.size(), 1U);
+    EXPECT_EQ(proposal->skipped[0].path, "C:\\TOP\\Foo\\FOO.EXE");
+    EXPECT_EQ(proposal->skipped[0].reason, "its RUN file is proposed already");
+}
+
 // The notes of a proposal as "path|reason".
 std::vector<std::string> Notes(const ImportProposal& proposal) {
     std::vector<std::string> notes;
