@@ -7,6 +7,7 @@
 // last included, and replaces the file atomically.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,13 @@
 class LineList {
   public:
     LineList() = default;
-    explicit LineList(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    explicit LineList(std::vector<std::string> lines)
+        : lines_(std::move(lines)), version_(NewVersion()) {}
+    LineList(const LineList&) = default;
+    LineList& operator=(const LineList&) = default;
+    // A list moved from is left empty, with a number of its own.
+    LineList(LineList&& other) noexcept;
+    LineList& operator=(LineList&& other) noexcept;
 
     std::size_t count() const { return lines_.size(); }
     bool empty() const { return lines_.empty(); }
@@ -25,8 +32,11 @@ class LineList {
     void set(std::size_t index, std::string line);
     void insert(std::size_t index, std::string line); // index may equal count()
     void remove(std::size_t index);
-    void add(std::string line) { lines_.push_back(std::move(line)); }
-    void clear() { lines_.clear(); }
+    void add(std::string line);
+    void clear();
+    // Replaces `count` lines from `index` on by `lines`, moving the lines
+    // after them once.
+    void splice(std::size_t index, std::size_t count, std::vector<std::string> lines);
 
     const std::vector<std::string>& lines() const { return lines_; }
     auto begin() const { return lines_.begin(); }
@@ -42,10 +52,17 @@ class LineList {
     void loadFromFile(std::string_view windowsPath);
     void saveToFile(std::string_view windowsPath) const;
 
-    bool operator==(const LineList&) const = default;
+    // A number that every change of the lines renews and that a copy shares
+    // with its original: two lists with the same number hold the same lines.
+    std::uint64_t version() const { return version_; }
+
+    bool operator==(const LineList& other) const { return lines_ == other.lines_; }
 
   private:
+    static std::uint64_t NewVersion();
+
     std::vector<std::string> lines_;
+    std::uint64_t version_ = 0; // every list made empty has the lines of 0
 };
 
 // Splits bytes into lines by the line list's rules.

@@ -15,6 +15,7 @@
 #include "launcher/logic/record_line.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ class Catalogue {
     // The raw lines from the merged list, each name with an upper-case first
     // letter.
     void rebuildraw();
+    // rebuildraw and then loadlists, with the lists they give. When the
+    // lists as last loaded were what a rebuild gives back unchanged (as after
+    // every rebuild and every load of a file the launcher wrote), only the
+    // adds and deletes since are filed: a search and a move for each.
+    void Rebuild();
     // The names and record lists from the raw lines, in groups of four while
     // a group's first line exists. A group cut short raises "List index out
     // of bounds".
@@ -79,6 +85,26 @@ class Catalogue {
     // Both record lists' lines in the merged list's order.
     std::vector<const std::string*> MergedOrder() const;
 
+    // The fields of a record line that a rebuild keeps as they are: exactly
+    // two carets, no lower-case letter a to z first.
+    struct Fields {
+        std::string_view name;
+        std::string_view run;
+        std::string_view setup;
+    };
+    static std::optional<Fields> SettledFields(std::string_view record);
+    bool ChangedSinceLoad() const;
+    // Whether the raw lines are the merged list's records, settled, four
+    // lines each: what rebuildraw makes of it.
+    bool RawIsMergedList() const;
+    bool CanFileChanges() const;
+    // Rebuild's filing of the changes since the load; false (with nothing
+    // but the name lists, the merged list and the raw lines touched) when
+    // a deleted record is not in the merged list.
+    bool FileDeletions();
+    void FileAdditions();
+    void FileAddition(std::string record);
+
     std::vector<std::string> doslist_;
     std::vector<std::string> winlist_;
     std::vector<std::string> dosdata_;
@@ -87,4 +113,23 @@ class Catalogue {
     bool templistCurrent_ = true;
     launcher::SearchIndex searchIndex_;
     bool searchIndexCurrent_ = true;
+
+    // What changed since the lists were last loaded (or rebuilt): the
+    // records added, at the end of the DOS record list, and those deleted
+    // from the lists as loaded, in order.
+    struct Deletion {
+        EntryKind kind;
+        std::size_t position;
+        std::size_t occurrence; // of its text among the equal records before it
+        std::string record;
+    };
+    std::vector<Deletion> deletions_;
+    std::size_t appended_ = 0;
+    static constexpr std::size_t kMostChangesFiled = 16;
+    static constexpr std::uint64_t kNoVersion = UINT64_MAX;
+    // The raw lines' version when the lists were last loaded from them.
+    std::uint64_t loadedRaw_ = kNoVersion;
+    // The lists as loaded are what a rebuild gives back, the merged list is
+    // theirs and the raw lines (of version loadedRaw_) are its records.
+    bool baseSettled_ = false;
 };

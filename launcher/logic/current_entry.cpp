@@ -108,11 +108,30 @@ void CurrentEntry::ListsLoaded(const Catalogue& catalogue) {
     // The rebuild gave every name a capital first letter.
     const std::string rebuilt = capitalizefirst(*designatedRecord_);
     const std::vector<std::string>& records = catalogue.records(*kind_);
-    const auto at = std::find(records.begin(), records.end(), rebuilt);
-    if (at == records.end()) {
+    const std::vector<std::string>& names = catalogue.names(*kind_);
+    // A record stands at its name's place, and the record line's text up to
+    // its first caret (without the marker) begins that name: the record's
+    // first item lies among the names that begin with that text, which
+    // stand together from the first that is not smaller.
+    std::string name = splitrecord(rebuilt).name;
+    if (*kind_ == EntryKind::Win)
+        name = droplast(name, 1);
+    std::size_t item =
+        static_cast<std::size_t>(std::partition_point(names.begin(), names.end(),
+                                                      [&](const std::string& candidate) {
+                                                          return TextLess(candidate, name);
+                                                      }) -
+                                 names.begin());
+    const auto beginsWithName = [&](std::size_t i) {
+        return CompareText(std::string_view(names[i]).substr(0, name.size()), name) == 0;
+    };
+    const std::size_t count = std::min(names.size(), records.size());
+    while (item < count && beginsWithName(item) && records[item] != rebuilt)
+        ++item;
+    if (item == count || records[item] != rebuilt) {
         designatedRecord_.reset();
         return;
     }
-    selected_[Index(*kind_)] = static_cast<std::size_t>(at - records.begin());
+    selected_[Index(*kind_)] = item;
     designatedRecord_ = rebuilt;
 }

@@ -1,8 +1,7 @@
 #include "launcher/logic/entry_commands.h"
 
 void RebuildCatalogue(Catalogue& catalogue) {
-    catalogue.rebuildraw();
-    catalogue.loadlists();
+    catalogue.Rebuild();
 }
 
 void AddEntry(Catalogue& catalogue, const EditorFields& fields) {

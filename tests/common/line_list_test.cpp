@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -83,6 +84,57 @@ TEST(LineListIndex, EditsInRange) {
     list.remove(2);
     EXPECT_EQ(list.lines(), (Lines{"first", "ZERO", "two"}));
     EXPECT_EQ(list.at(2), "two");
+}
+
+TEST(LineListIndex, SpliceReplacesARunOfLines) {
+    struct Case {
+        std::size_t index;
+        std::size_t count;
+        Lines inserted;
+        Lines expected;
+    } const cases[] = {
+        {1, 0, {"a", "b"}, {"zero", "a", "b", "one", "two"}}, {0, 2, {}, {"two"}},
+        {1, 1, {"x", "y"}, {"zero", "x", "y", "two"}},        {0, 3, {"only"}, {"only"}},
+        {3, 0, {"end"}, {"zero", "one", "two", "end"}},
+    };
+    for (const Case& c : cases) {
+        LineList list({"zero", "one", "two"});
+        list.splice(c.index, c.count, c.inserted);
+        EXPECT_EQ(list.lines(), c.expected) << c.index << " " << c.count;
+    }
+    LineList list({"zero", "one", "two"});
+    for (const auto& [index, count] :
+         {std::pair<std::size_t, std::size_t>{4, 0}, {2, 2}, {1, static_cast<std::size_t>(-1)}}) {
+        try {
+            list.splice(index, count, {"x"});
+            ADD_FAILURE() << "no failure raised for " << index << " " << count;
+        } catch (const win::Failure& failure) {
+            EXPECT_STREQ(failure.what(), "List index out of bounds");
+        }
+    }
+    EXPECT_EQ(list.lines(), (Lines{"zero", "one", "two"}));
+}
+
+TEST(LineListVersion, EveryChangeRenewsItAndACopyKeepsIt) {
+    LineList list({"a"});
+    LineList copy = list;
+    EXPECT_EQ(copy.version(), list.version());
+    std::set<std::uint64_t> seen{list.version()};
+    const std::vector<std::function<void()>> changes = {
+        [&] { list.add("b"); },  [&] { list.set(0, "c"); },      [&] { list.insert(1, "d"); },
+        [&] { list.remove(0); }, [&] { list.splice(0, 1, {}); }, [&] { list.setText("e\r\nf"); },
+        [&] { list.clear(); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        EXPECT_TRUE(seen.insert(list.version()).second) << i;
+    }
+    const std::uint64_t copied = copy.version();
+    LineList moved = std::move(copy);
+    EXPECT_EQ(moved.version(), copied);
+    // The list moved from is left empty, with a number of its own.
+    EXPECT_NE(copy.version(), copied);
+    EXPECT_TRUE(copy.empty());
 }
 
 } // namespace

@@ -98,43 +98,56 @@ TEST_P(RandomCatalogues, GiveTheListsOfTheStepByStepRoutines) {
         for (int step = 0; step < 25; ++step) {
             const std::string label =
                 "seed " + std::to_string(seed) + " step " + std::to_string(step);
-            switch (random.Below(4)) {
-            case 0: { // Add: a record appended, then the rebuild
-                const std::string record =
-                    random.Name() + "^" + random.Field() + "^" + random.Field();
-                fast.addrecord(record);
-                naive.addrecord(record);
-                break;
-            }
-            case 1: { // Edit: a record appended, an old one deleted by position
-                const std::string record =
-                    random.Name() + "^" + random.Field() + "^" + random.Field();
-                fast.addrecord(record);
-                naive.addrecord(record);
-                [[fallthrough]];
-            }
-            case 2: { // Delete
-                const EntryKind kind = random.Below(2) ? EntryKind::Dos : EntryKind::Win;
-                const std::size_t count = fast.records(kind).size();
-                if (count > 0) {
-                    const std::size_t position = random.Below(count);
-                    fast.deleterecord(kind, position);
-                    naive.deleterecord(kind, position);
+            // One to three changes before the rebuild, as Add, Edit and
+            // Delete make them, or none.
+            for (std::size_t change = random.Below(4); change > 0; --change) {
+                switch (random.Below(3)) {
+                case 0: { // Add: a record appended
+                    const std::string record =
+                        random.Name() + "^" + random.Field() + "^" + random.Field();
+                    fast.addrecord(record);
+                    naive.addrecord(record);
+                    break;
                 }
-                break;
+                case 1: { // Edit: a record appended, an old one deleted by position
+                    const std::string record =
+                        random.Name() + "^" + random.Field() + "^" + random.Field();
+                    fast.addrecord(record);
+                    naive.addrecord(record);
+                    [[fallthrough]];
+                }
+                default: { // Delete
+                    const EntryKind kind = random.Below(2) ? EntryKind::Dos : EntryKind::Win;
+                    const std::size_t count = fast.records(kind).size();
+                    if (count > 0) {
+                        const std::size_t position = random.Below(count);
+                        fast.deleterecord(kind, position);
+                        naive.deleterecord(kind, position);
+                    }
+                    break;
+                }
+                }
             }
-            default: // a search's merge only
-                break;
+            // A search between the change and the rebuild merges the
+            // changed lists.
+            if (random.Below(4) == 0) {
+                naive.mergerecords();
+                ASSERT_EQ(fast.templist(), naive.templist.lines()) << label;
             }
-            naive.mergerecords();
-            ASSERT_EQ(fast.templist(), naive.templist.lines()) << label;
-            fast.rebuildraw();
+            if (random.Below(4) == 0) {
+                fast.rebuildraw();
+                fast.loadlists();
+            } else {
+                fast.Rebuild();
+            }
             naive.rebuildraw();
-            fast.loadlists();
             naive.loadlists();
             ExpectSameLists(fast, naive, label);
-            naive.mergerecords();
-            ASSERT_EQ(fast.templist(), naive.templist.lines()) << label;
+            // The window's search is prepared after most rebuilds.
+            if (random.Below(4) != 0) {
+                naive.mergerecords();
+                ASSERT_EQ(fast.templist(), naive.templist.lines()) << label;
+            }
         }
     }
 }
