@@ -1,5 +1,7 @@
 #include "bench/launcher_catalogue.h"
 
+#include "launcher/logic/catalogue.h"
+
 #include <random>
 #include <string>
 #include <vector>
@@ -76,7 +78,12 @@ LineList MakeCatalogue(std::size_t entries) {
 }
 
 void WriteLauncherFiles(std::size_t entries) {
-    MakeCatalogue(entries).saveToFile("C:\\WINDOWS\\games.ini");
+    // As the launcher saves it: in the merged list's order, names capitalised.
+    Catalogue catalogue;
+    catalogue.rawdata = MakeCatalogue(entries);
+    catalogue.loadlists();
+    catalogue.rebuildraw();
+    catalogue.rawdata.saveToFile("C:\\WINDOWS\\games.ini");
     LineList settings;
     settings.add(":runc");
     settings.add("false");

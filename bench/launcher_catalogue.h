@@ -14,8 +14,8 @@
 // are Windows programs. The entries stand in no particular order.
 LineList MakeCatalogue(std::size_t entries);
 
-// games.ini with that many entries and a tess.ini beside it, in the Windows
-// directory.
+// games.ini with that many entries, as the launcher writes it, and a
+// tess.ini beside it, in the Windows directory.
 void WriteLauncherFiles(std::size_t entries);
 
 // A benchmark run at 1,000, 10,000, 100,000 and 1,000,000 entries, timed in
