@@ -175,10 +175,9 @@ bool Catalogue::FileDeletions() {
         // The records equal but for letter case stand in the merged list in
         // the order they have in their record list: the deleted one is the
         // same occurrence of its text among them.
-        auto line = std::lower_bound(templist_.begin(), templist_.end(), deletion.record,
-                                     [](const std::string& a, const std::string& b) {
-                                         return TextLess(a, b);
-                                     });
+        auto line = std::lower_bound(
+            templist_.begin(), templist_.end(), deletion.record,
+            [](const std::string& a, const std::string& b) { return TextLess(a, b); });
         for (std::size_t before = deletion.occurrence;; ++line) {
             if (line == templist_.end() || CompareText(*line, deletion.record) != 0)
                 return false; // not the merged list of the lists as loaded after all
