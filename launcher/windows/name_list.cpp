@@ -45,6 +45,11 @@ NameList::NameList(const std::vector<std::string>& names, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every row is one line of text: the view need not measure each name.
     setUniformItemSizes(true);
+    // The view places its rows afresh after every change of the names; in
+    // batches, the first rows are painted at once and the rest are placed
+    // while the window waits for input.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(10000);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
