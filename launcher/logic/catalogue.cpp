@@ -9,6 +9,12 @@
 
 namespace {
 
+// Room for the entries that Add files into a list in place, so that a
+// change seldom moves the whole list to a larger allocation.
+std::size_t WithRoomToGrow(std::size_t count) {
+    return count + count / 64 + 64;
+}
+
 // One kind's entries as met in the raw lines: names and record lines.
 struct Gathered {
     std::vector<std::string> names;
@@ -20,8 +26,8 @@ struct Gathered {
             StableTextOrder(std::vector<std::string_view>(names.begin(), names.end()));
         nameList.clear();
         recordList.clear();
-        nameList.reserve(order.size());
-        recordList.reserve(order.size());
+        nameList.reserve(WithRoomToGrow(order.size()));
+        recordList.reserve(WithRoomToGrow(order.size()));
         for (const std::uint32_t i : order) {
             nameList.push_back(std::move(names[i]));
             recordList.push_back(std::move(records[i]));
@@ -74,7 +80,7 @@ void Catalogue::mergerecords() {
     if (templistCurrent_)
         return;
     templist_.clear();
-    templist_.reserve(dosdata_.size() + windata_.size());
+    templist_.reserve(WithRoomToGrow(dosdata_.size() + windata_.size()));
     for (const std::string* record : MergedOrder())
         templist_.push_back(*record);
     templistCurrent_ = true;

@@ -56,6 +56,9 @@ NameList::NameList(const std::vector<std::string>& names, QWidget* parent)
 void NameList::Reset() {
     const ScopedFlag quiet(quiet_);
     model_->Reset();
+    // The first rows are placed now, so that they are painted with the rest
+    // of the window rather than after the work that waits for that paint.
+    executeDelayedItemsLayout();
 }
 
 int NameList::Count() const {
