@@ -1,4 +1,4 @@
-// Speed of the launcher's catalogue at 1,000 to 100,000 entries: loading
+// Speed of the launcher's catalogue at 1,000 to 1,000,000 entries: loading
 // games.ini into the lists, the rebuild after one change, the exit with a
 // save, and the shell's --list --json and --export-csv, which stream every
 // entry. Run in a temporary root of its own; the growth is printed as the

@@ -1,4 +1,4 @@
-// Speed of the launcher's main window at 1,000 to 100,000 entries: start-up
+// Speed of the launcher's main window at 1,000 to 1,000,000 entries: start-up
 // from the window's creation to its filled lists, one whole key release in
 // the search box (search, page, selection and boxes), and Add, Edit and
 // Delete from the saved record to the rebuilt lists; showing an entry whose
