@@ -272,4 +272,16 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes) {
     });
 }
 
+bool ReplaceHostFile(const std::filesystem::path& path,
+                     const std::function<bool(const BytePieces&)>& write) {
+    struct stat existing {};
+    const mode_t mode =
+        ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kNewFileMode;
+    return detail::ReplaceFile(path.string(), mode, detail::Durability::Now, [&](int out) {
+        return write([out](std::string_view piece) {
+            return detail::WriteAll(out, piece.data(), piece.size());
+        });
+    });
+}
+
 } // namespace win

@@ -14,6 +14,8 @@
 #include "platform/win_types.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,5 +85,15 @@ std::optional<std::string> ReadWholeFile(std::string_view path);
 // in-use target, a missing folder or a bad name. An existing file keeps its
 // permissions.
 bool WriteWholeFile(std::string_view path, std::string_view bytes);
+
+// Hands each piece of a file's bytes on; false when it could not be written.
+using BytePieces = std::function<bool(std::string_view piece)>;
+// Replaces a file of the host (one the user names, not a path on the
+// drives) as WriteWholeFile does, with bytes made piece by piece, so that
+// a large file needs no room for all of it at once: `write` gives each
+// piece to the function it is handed and returns false to fail the whole
+// write, which then leaves the old file as it was.
+bool ReplaceHostFile(const std::filesystem::path& path,
+                     const std::function<bool(const BytePieces&)>& write);
 
 } // namespace win

@@ -12,16 +12,12 @@
 #include "platform/ansi.h"
 #include "platform/drives.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sys/stat.h>
 #include <unordered_set>
 #include <vector>
 
@@ -166,63 +162,6 @@ bool WriteEntries(Catalogue& catalogue, std::string head,
     chunk += tail;
     return write(chunk);
 }
-
-// A host file replaced whole: written under a temporary name beside it and
-// renamed over it once it is complete and on disk, so that a failure leaves
-// the old file as it was. The temporary file goes when the object does,
-// unless it was committed.
-class ReplacingFile {
-  public:
-    explicit ReplacingFile(fs::path target) : target_(std::move(target)) {
-        std::string pattern =
-            (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
-        fd_.reset(::mkostemp(pattern.data(), O_CLOEXEC));
-        if (!fd_)
-            return;
-        temporary_ = pattern;
-        // The permissions of the file it replaces, or those of a new file.
-        struct stat existing {};
-        mode_t mode = 0;
-        if (::stat(target_.c_str(), &existing) == 0) {
-            mode = existing.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ::fchmod(fd_.get(), mode);
-    }
-    ~ReplacingFile() {
-        if (!temporary_.empty())
-            ::unlink(temporary_.c_str());
-    }
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
-
-    bool Write(std::string_view bytes) {
-        while (fd_ && !bytes.empty()) {
-            const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return false;
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return static_cast<bool>(fd_);
-    }
-
-    bool Commit() {
-        if (!fd_ || ::fsync(fd_.get()) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
-            return false;
-        temporary_.clear();
-        return true;
-    }
-
-  private:
-    fs::path target_;
-    fs::path temporary_;
-    win::UniqueFd fd_;
-};
 
 // The refusal of a text (UTF-8) with a character that Windows-1252 cannot
 // hold.
@@ -477,16 +416,16 @@ int DeleteCatalogueEntries(const DeleteRequest& request, std::ostream& out, std:
 int ExportCatalogueCsv(const fs::path& path, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
         CatalogueFile file(err);
-        ReplacingFile target(path);
         std::string head;
         AppendCsvRecord(head, kCsvHeader);
-        const bool written = WriteEntries(
-                                 file.catalogue, std::move(head),
-                                 [](std::string& chunk, const ShownEntry& entry, bool) {
-                                     AppendCsvEntry(chunk, entry);
-                                 },
-                                 {}, [&](std::string_view chunk) { return target.Write(chunk); }) &&
-                             target.Commit();
+        const bool written = win::ReplaceHostFile(path, [&](const win::BytePieces& write) {
+            return WriteEntries(
+                file.catalogue, std::move(head),
+                [](std::string& chunk, const ShownEntry& entry, bool) {
+                    AppendCsvEntry(chunk, entry);
+                },
+                {}, write);
+        });
         if (!written) {
             err << "Cannot create file " << path.string() << ".\n";
             return kCommandRefused;
