@@ -30,7 +30,8 @@ std::vector<std::string> MakeMerged(std::size_t entries) {
 }
 
 void BuildSearchIndex(benchmark::State& state) {
-    const auto merged = MakeMerged(static_cast<std::size_t>(state.range(0)));
+    const auto texts = MakeMerged(static_cast<std::size_t>(state.range(0)));
+    const std::vector<std::string_view> merged(texts.begin(), texts.end());
     for (auto _ : state)
         benchmark::DoNotOptimize(launcher::SearchIndex(merged));
     state.SetComplexityN(state.range(0));
@@ -42,7 +43,8 @@ BENCHMARK(BuildSearchIndex)
     ->Unit(benchmark::kMillisecond);
 
 void FindTypedText(benchmark::State& state) {
-    const auto merged = MakeMerged(static_cast<std::size_t>(state.range(0)));
+    const auto texts = MakeMerged(static_cast<std::size_t>(state.range(0)));
+    const std::vector<std::string_view> merged(texts.begin(), texts.end());
     const launcher::SearchIndex index(merged);
     const std::vector<std::string> typed = {"A", "Mq", "Zzzz", "a", "Kob^"};
     std::size_t next = 0;

@@ -58,12 +58,15 @@ class LineList {
 
     bool operator==(const LineList& other) const { return lines_ == other.lines_; }
 
-  private:
+    // A number no list has had before.
     static std::uint64_t NewVersion();
 
+  private:
     std::vector<std::string> lines_;
     std::uint64_t version_ = 0; // every list made empty has the lines of 0
 };
 
 // Splits bytes into lines by the line list's rules.
 std::vector<std::string> SplitLines(std::string_view bytes);
+// The same lines as views into the bytes.
+std::vector<std::string_view> SplitLineViews(std::string_view bytes);

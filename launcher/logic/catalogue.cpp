@@ -17,20 +17,20 @@ std::size_t WithRoomToGrow(std::size_t count) {
 
 // One kind's entries as met in the raw lines: names and record lines.
 struct Gathered {
-    std::vector<std::string> names;
-    std::vector<std::string> records;
+    std::vector<std::string_view> names;
+    std::vector<std::string_view> records;
 
     // Sorts both by name into the catalogue's lists.
-    void SortInto(std::vector<std::string>& nameList, std::vector<std::string>& recordList) {
-        const std::vector<std::uint32_t> order =
-            StableTextOrder(std::vector<std::string_view>(names.begin(), names.end()));
+    void SortInto(std::vector<std::string_view>& nameList,
+                  std::vector<std::string_view>& recordList) const {
+        const std::vector<std::uint32_t> order = StableTextOrder(names);
         nameList.clear();
         recordList.clear();
         nameList.reserve(WithRoomToGrow(order.size()));
         recordList.reserve(WithRoomToGrow(order.size()));
         for (const std::uint32_t i : order) {
-            nameList.push_back(std::move(names[i]));
-            recordList.push_back(std::move(records[i]));
+            nameList.push_back(names[i]);
+            recordList.push_back(records[i]);
         }
     }
 };
@@ -52,43 +52,38 @@ std::optional<Catalogue::Fields> Catalogue::SettledFields(std::string_view recor
     return fields;
 }
 
-const std::vector<std::string>& Catalogue::templist() {
+const std::vector<std::string_view>& Catalogue::templist() {
     mergerecords();
     return templist_;
 }
 
-std::vector<const std::string*> Catalogue::MergedOrder() const {
+std::vector<std::string_view> Catalogue::MergedOrder() const {
     // The DOS records first, then the Windows ones, as the list is filled.
-    std::vector<const std::string*> keys;
-    keys.reserve(dosdata_.size() + windata_.size());
-    for (const std::string& record : dosdata_)
-        keys.push_back(&record);
-    for (const std::string& record : windata_)
-        keys.push_back(&record);
-    std::vector<std::string_view> texts;
-    texts.reserve(keys.size());
-    for (const std::string* record : keys)
-        texts.emplace_back(*record);
-    std::vector<const std::string*> merged;
-    merged.reserve(keys.size());
-    for (const std::uint32_t i : StableTextOrder(texts))
-        merged.push_back(keys[i]);
+    std::vector<std::string_view> records;
+    records.reserve(dosdata_.size() + windata_.size());
+    records.insert(records.end(), dosdata_.begin(), dosdata_.end());
+    records.insert(records.end(), windata_.begin(), windata_.end());
+    std::vector<std::string_view> merged;
+    merged.reserve(WithRoomToGrow(records.size()));
+    for (const std::uint32_t i : StableTextOrder(records))
+        merged.push_back(records[i]);
     return merged;
 }
 
 void Catalogue::mergerecords() {
     if (templistCurrent_)
         return;
-    templist_.clear();
-    templist_.reserve(WithRoomToGrow(dosdata_.size() + windata_.size()));
-    for (const std::string* record : MergedOrder())
-        templist_.push_back(*record);
+    // The raw lines may follow the merged list made anew here.
+    rawdata.Detach();
+    templist_ = MergedOrder();
     templistCurrent_ = true;
     searchIndexCurrent_ = false;
     // Made from the lists as loaded, the merged list shows whether a
     // rebuild would give them back unchanged; made after a change, it no
     // longer is the merged list of the lists as loaded.
     baseSettled_ = !ChangedSinceLoad() && rawdata.version() == loadedRaw_ && RawIsMergedList();
+    if (baseSettled_)
+        rawdata.Follow(templist_);
 }
 
 bool Catalogue::ChangedSinceLoad() const {
@@ -96,13 +91,12 @@ bool Catalogue::ChangedSinceLoad() const {
 }
 
 bool Catalogue::RawIsMergedList() const {
-    const std::vector<std::string>& lines = rawdata.lines();
-    if (lines.size() != templist_.size() * 4)
+    if (rawdata.count() != templist_.size() * 4)
         return false;
     for (std::size_t i = 0; i < templist_.size(); ++i) {
         const std::optional<Fields> fields = SettledFields(templist_[i]);
-        if (!fields || lines[4 * i] != fields->name || lines[4 * i + 1] != fields->run ||
-            lines[4 * i + 2] != fields->setup || lines[4 * i + 3] != " ")
+        if (!fields || rawdata.at(4 * i) != fields->name || rawdata.at(4 * i + 1) != fields->run ||
+            rawdata.at(4 * i + 2) != fields->setup || rawdata.at(4 * i + 3) != " ")
             return false;
     }
     return true;
@@ -122,24 +116,18 @@ std::optional<std::size_t> Catalogue::FoundLine(std::string_view workingCopy) {
 }
 
 void Catalogue::rebuildraw() {
-    // The merged order is walked where the records lie: the merged list
-    // itself is made again anyway once the lists are loaded.
-    const std::vector<const std::string*> merged =
-        templistCurrent_ ? std::vector<const std::string*>{} : MergedOrder();
-    const auto line = [&](std::size_t i) -> const std::string& {
-        return templistCurrent_ ? templist_[i] : *merged[i];
-    };
-    const std::size_t count = templistCurrent_ ? templist_.size() : merged.size();
-    std::vector<std::string> lines;
-    lines.reserve(count * 4);
-    for (std::size_t i = 0; i < count; ++i) {
-        Record record = splitrecord(line(i));
-        lines.push_back(capitalizefirst(std::move(record.name)));
-        lines.push_back(std::move(record.run));
-        lines.push_back(std::move(record.setup));
-        lines.emplace_back(" ");
+    const std::vector<std::string_view> merged = templistCurrent_ ? templist_ : MergedOrder();
+    rawdata.clear();
+    for (const std::string_view record : merged) {
+        const RecordFields fields = SplitRecordFields(record);
+        if (!fields.name.empty() && fields.name[0] >= 'a' && fields.name[0] <= 'z')
+            rawdata.add(capitalizefirst(std::string(fields.name)));
+        else
+            rawdata.add(fields.name);
+        rawdata.add(fields.run);
+        rawdata.add(fields.setup);
+        rawdata.add(" ");
     }
-    rawdata = LineList(std::move(lines));
 }
 
 void Catalogue::Rebuild() {
@@ -169,39 +157,35 @@ bool Catalogue::CanFileChanges() const {
     // An added record whose split would move text between its fields (or
     // drop it) is filed by the whole rebuild.
     for (std::size_t i = dosdata_.size() - appended_; i < dosdata_.size(); ++i)
-        if (!SettledFields(capitalizefirst(dosdata_[i])))
+        if (!SettledFields(capitalizefirst(std::string(dosdata_[i]))))
             return false;
     return true;
 }
 
 bool Catalogue::FileDeletions() {
     for (const Deletion& deletion : deletions_) {
-        std::vector<std::string>& names = deletion.kind == EntryKind::Dos ? doslist_ : winlist_;
+        std::vector<std::string_view>& names =
+            deletion.kind == EntryKind::Dos ? doslist_ : winlist_;
         names.erase(names.begin() + static_cast<std::ptrdiff_t>(deletion.position));
         // The records equal but for letter case stand in the merged list in
         // the order they have in their record list: the deleted one is the
         // same occurrence of its text among them.
-        auto line = std::lower_bound(
-            templist_.begin(), templist_.end(), deletion.record,
-            [](const std::string& a, const std::string& b) { return TextLess(a, b); });
+        auto line = std::lower_bound(templist_.begin(), templist_.end(), deletion.record, TextLess);
         for (std::size_t before = deletion.occurrence;; ++line) {
             if (line == templist_.end() || CompareText(*line, deletion.record) != 0)
                 return false; // not the merged list of the lists as loaded after all
             if (*line == deletion.record && before-- == 0)
                 break;
         }
-        const auto at = static_cast<std::size_t>(line - templist_.begin());
-        templist_.erase(line);
-        rawdata.splice(4 * at, 4, {});
+        templist_.erase(line); // the raw lines follow the merged list
     }
     deletions_.clear();
     return true;
 }
 
 void Catalogue::FileAdditions() {
-    std::vector<std::string> added(
-        std::make_move_iterator(dosdata_.end() - static_cast<std::ptrdiff_t>(appended_)),
-        std::make_move_iterator(dosdata_.end()));
+    std::vector<std::string_view> added(dosdata_.end() - static_cast<std::ptrdiff_t>(appended_),
+                                        dosdata_.end());
     dosdata_.resize(dosdata_.size() - appended_);
     appended_ = 0;
     // Among lines equal to it, the rebuild's merge puts an added record after
@@ -210,75 +194,101 @@ void Catalogue::FileAdditions() {
     // goes after its equals and Windows records, taken last to first, before
     // theirs.
     std::vector<bool> windows;
-    for (std::string& record : added) {
-        record = capitalizefirst(std::move(record));
+    for (std::string_view& record : added) {
+        if (record[0] >= 'a' && record[0] <= 'z')
+            record = recordText_.Add(capitalizefirst(std::string(record)));
         windows.push_back(IsWindowsName(SettledFields(record)->name));
     }
     for (std::size_t i = 0; i < added.size(); ++i)
         if (!windows[i])
-            FileAddition(std::move(added[i]));
+            FileAddition(added[i]);
     for (std::size_t i = added.size(); i-- > 0;)
         if (windows[i])
-            FileAddition(std::move(added[i]));
+            FileAddition(added[i]);
 }
 
-void Catalogue::FileAddition(std::string record) {
+void Catalogue::FileAddition(std::string_view record) {
     const Fields fields = *SettledFields(record);
     const bool windows = IsWindowsName(fields.name);
-    const auto less = [](const std::string& a, const std::string& b) { return TextLess(a, b); };
-    const auto line = windows ? std::lower_bound(templist_.begin(), templist_.end(), record, less)
-                              : std::upper_bound(templist_.begin(), templist_.end(), record, less);
-    const auto at = static_cast<std::size_t>(line - templist_.begin());
-    rawdata.splice(
-        4 * at, 0,
-        {std::string(fields.name), std::string(fields.run), std::string(fields.setup), " "});
+    const auto line = windows
+                          ? std::lower_bound(templist_.begin(), templist_.end(), record, TextLess)
+                          : std::upper_bound(templist_.begin(), templist_.end(), record, TextLess);
 
     // In a name list, the entries of equal names stand in the merged list's
     // order, which is their records' order: the record goes among them as
     // it went into the merged list.
-    std::vector<std::string>& names = windows ? winlist_ : doslist_;
-    std::vector<std::string>& records = windows ? windata_ : dosdata_;
-    std::string name = windows ? droplast(fields.name, 1) : std::string(fields.name);
-    const auto [first, last] = std::equal_range(names.begin(), names.end(), name, less);
+    std::vector<std::string_view>& names = windows ? winlist_ : doslist_;
+    std::vector<std::string_view>& records = windows ? windata_ : dosdata_;
+    const std::string_view name = fields.name.substr(0, fields.name.size() - (windows ? 1 : 0));
+    const auto [first, last] = std::equal_range(names.begin(), names.end(), name, TextLess);
     const auto from = records.begin() + (first - names.begin());
     const auto to = records.begin() + (last - names.begin());
-    const auto place = windows ? std::lower_bound(from, to, record, less)
-                               : std::upper_bound(from, to, record, less);
-    names.insert(names.begin() + (place - records.begin()), std::move(name));
+    const auto place = windows ? std::lower_bound(from, to, record, TextLess)
+                               : std::upper_bound(from, to, record, TextLess);
+    names.insert(names.begin() + (place - records.begin()), name);
     records.insert(place, record);
-    templist_.insert(templist_.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
+    templist_.insert(line, record); // the raw lines follow the merged list
 }
 
 void Catalogue::loadlists() {
+    // The record text and the merged list are made anew, and the raw lines
+    // may follow the merged list.
+    rawdata.Detach();
     baseSettled_ = false;
     deletions_.clear();
     appended_ = 0;
     loadedRaw_ = kNoVersion; // until the lists are loaded whole
+    TextArena recordText;
     Gathered dos;
     Gathered win;
-    const std::vector<std::string>& lines = rawdata.lines();
-    for (std::size_t group = 0; group < lines.size(); group += 4) {
-        const std::string& name = lines[group];
-        const std::string& run = rawdata.at(group + 1);
-        const std::string& setup = rawdata.at(group + 2);
-        Gathered& kind = IsWindowsName(name) ? win : dos;
-        kind.names.push_back(IsWindowsName(name) ? droplast(name, 1) : name);
-        kind.records.push_back(MakeRecordLine(name, run, setup));
+    // While the raw lines are settled records in the merged order, written
+    // out four lines each, that order is the merged list: the stable merge
+    // keeps records equal but for letter case in the order of the file,
+    // as their names (the same but for case) keep them in the name lists.
+    std::vector<std::string_view> inFileOrder;
+    bool mergedInFile = true;
+    const std::size_t lineCount = rawdata.count();
+    for (std::size_t group = 0; group < lineCount; group += 4) {
+        const std::string_view name = rawdata.at(group);
+        const std::string_view run = rawdata.at(group + 1);
+        const std::string_view setup = rawdata.at(group + 2);
+        const std::string_view record =
+            recordText.Join({name, {&kFieldSeparator, 1}, run, {&kFieldSeparator, 1}, setup});
+        const bool windows = IsWindowsName(name);
+        Gathered& kind = windows ? win : dos;
+        kind.names.push_back(record.substr(0, name.size() - (windows ? 1 : 0)));
+        kind.records.push_back(record);
+        mergedInFile = mergedInFile && group + 3 < lineCount && rawdata.at(group + 3) == " " &&
+                       SettledFields(record) &&
+                       (inFileOrder.empty() || CompareText(inFileOrder.back(), record) <= 0);
+        if (mergedInFile)
+            inFileOrder.push_back(record);
     }
+    recordText_ = std::move(recordText);
     dos.SortInto(doslist_, dosdata_);
     win.SortInto(winlist_, windata_);
-    templistCurrent_ = false;
     loadedRaw_ = rawdata.version();
+    searchIndexCurrent_ = false;
+    if (!mergedInFile) {
+        templist_.clear();
+        templistCurrent_ = false;
+        return;
+    }
+    templist_ = std::move(inFileOrder);
+    templist_.reserve(WithRoomToGrow(templist_.size()));
+    templistCurrent_ = true;
+    baseSettled_ = true;
+    rawdata.Follow(templist_);
 }
 
-void Catalogue::addrecord(std::string recordLine) {
-    dosdata_.push_back(std::move(recordLine));
+void Catalogue::addrecord(std::string_view recordLine) {
+    dosdata_.push_back(recordText_.Add(recordLine));
     ++appended_;
     templistCurrent_ = false;
 }
 
 void Catalogue::deleterecord(EntryKind kind, std::size_t position) {
-    std::vector<std::string>& records = kind == EntryKind::Dos ? dosdata_ : windata_;
+    std::vector<std::string_view>& records = kind == EntryKind::Dos ? dosdata_ : windata_;
     if (position >= records.size())
         throw win::Failure("List index out of bounds");
     const auto at = records.begin() + static_cast<std::ptrdiff_t>(position);

@@ -3,6 +3,12 @@
 // two tabs, the record lines of each kind in step with those names, and the
 // merged list of every record line.
 //
+// The record lines are kept one after another in one arena, and the lists
+// are views into it: a name is the beginning of its record line. Every
+// file the launcher wrote is its merged list written out in order; loading
+// one finds the merged list in the file's order, and the file's lines then
+// follow that list instead of being kept twice (catalogue_lines.h).
+//
 // Every sorted list uses the suite's one case-insensitive order; a line goes
 // after the lines that compare equal to it, so equal names keep the order in
 // which they were met. The lists are filled in one pass and sorted once by
@@ -10,7 +16,8 @@
 // into place gives), and the merged list is made again only after the
 // record lists changed.
 
-#include "common/line_list.h"
+#include "common/text_arena.h"
+#include "launcher/logic/catalogue_lines.h"
 #include "launcher/logic/incremental_search.h"
 #include "launcher/logic/record_line.h"
 
@@ -29,23 +36,23 @@ class Catalogue {
     Catalogue& operator=(const Catalogue&) = delete;
 
     // The catalogue file's lines, four per entry.
-    LineList rawdata;
+    CatalogueLines rawdata;
 
     // The names of each kind (a Windows name without its marker), sorted.
-    const std::vector<std::string>& doslist() const { return doslist_; }
-    const std::vector<std::string>& winlist() const { return winlist_; }
-    const std::vector<std::string>& names(EntryKind kind) const {
+    const std::vector<std::string_view>& doslist() const { return doslist_; }
+    const std::vector<std::string_view>& winlist() const { return winlist_; }
+    const std::vector<std::string_view>& names(EntryKind kind) const {
         return kind == EntryKind::Dos ? doslist_ : winlist_;
     }
     // The record lines, position for position with the names of that kind.
-    const std::vector<std::string>& dosdata() const { return dosdata_; }
-    const std::vector<std::string>& windata() const { return windata_; }
-    const std::vector<std::string>& records(EntryKind kind) const {
+    const std::vector<std::string_view>& dosdata() const { return dosdata_; }
+    const std::vector<std::string_view>& windata() const { return windata_; }
+    const std::vector<std::string_view>& records(EntryKind kind) const {
         return kind == EntryKind::Dos ? dosdata_ : windata_;
     }
     // The merged list: every record line of both kinds, sorted. Brings it up
     // to date first.
-    const std::vector<std::string>& templist();
+    const std::vector<std::string_view>& templist();
 
     // Fills the merged list from both record lists (only when they changed
     // since it was last filled).
@@ -64,7 +71,7 @@ class Catalogue {
     void loadlists();
     // Appends a record line to the DOS record list whatever its kind; the
     // caller rebuilds next, which files it under its kind.
-    void addrecord(std::string recordLine);
+    void addrecord(std::string_view recordLine);
     // Deletes the record at that position of that kind's record list; a
     // position outside it raises "List index out of bounds".
     void deleterecord(EntryKind kind, std::size_t position);
@@ -83,7 +90,7 @@ class Catalogue {
 
   private:
     // Both record lists' lines in the merged list's order.
-    std::vector<const std::string*> MergedOrder() const;
+    std::vector<std::string_view> MergedOrder() const;
 
     // The fields of a record line that a rebuild keeps as they are: exactly
     // two carets, no lower-case letter a to z first.
@@ -103,13 +110,16 @@ class Catalogue {
     // a deleted record is not in the merged list.
     bool FileDeletions();
     void FileAdditions();
-    void FileAddition(std::string record);
+    void FileAddition(std::string_view record);
 
-    std::vector<std::string> doslist_;
-    std::vector<std::string> winlist_;
-    std::vector<std::string> dosdata_;
-    std::vector<std::string> windata_;
-    std::vector<std::string> templist_;
+    // Every record line the lists below show, and those deleted since the
+    // lists were loaded.
+    TextArena recordText_;
+    std::vector<std::string_view> doslist_;
+    std::vector<std::string_view> winlist_;
+    std::vector<std::string_view> dosdata_;
+    std::vector<std::string_view> windata_;
+    std::vector<std::string_view> templist_;
     bool templistCurrent_ = true;
     launcher::SearchIndex searchIndex_;
     bool searchIndexCurrent_ = true;
@@ -121,7 +131,7 @@ class Catalogue {
         EntryKind kind;
         std::size_t position;
         std::size_t occurrence; // of its text among the equal records before it
-        std::string record;
+        std::string_view record;
     };
     std::vector<Deletion> deletions_;
     std::size_t appended_ = 0;

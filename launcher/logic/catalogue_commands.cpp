@@ -150,7 +150,7 @@ bool WriteEntries(Catalogue& catalogue, std::string head,
     constexpr std::size_t kChunk = 1 << 16;
     std::string chunk = std::move(head);
     bool first = true;
-    for (const std::string& line : catalogue.templist()) {
+    for (const std::string_view line : catalogue.templist()) {
         append(chunk, ShownEntryOf(line), first);
         first = false;
         if (chunk.size() >= kChunk) {
@@ -263,11 +263,9 @@ std::optional<EditorFields> ImportedFields(const CsvRecord& record, std::string&
 // list's order. Equal names stand together in the sorted list.
 std::vector<std::size_t> ItemsNamed(const Catalogue& catalogue, EntryKind kind,
                                     std::string_view name) {
-    const std::vector<std::string>& names = catalogue.names(kind);
+    const std::vector<std::string_view>& names = catalogue.names(kind);
     std::vector<std::size_t> items;
-    auto at =
-        std::lower_bound(names.begin(), names.end(), name,
-                         [](const std::string& a, std::string_view b) { return TextLess(a, b); });
+    auto at = std::lower_bound(names.begin(), names.end(), name, TextLess);
     for (; at != names.end() && CompareText(*at, name) == 0; ++at)
         if (*at == name)
             items.push_back(static_cast<std::size_t>(at - names.begin()));
@@ -484,8 +482,8 @@ int ImportCatalogueCsv(const fs::path& path, std::ostream& out, std::ostream& er
         // Entries are the same when the rebuild would write them alike.
         std::unordered_set<std::string> known;
         for (const EntryKind kind : {EntryKind::Dos, EntryKind::Win})
-            for (const std::string& record : file.catalogue.records(kind))
-                known.insert(capitalizefirst(record));
+            for (const std::string_view record : file.catalogue.records(kind))
+                known.insert(capitalizefirst(std::string(record)));
         std::size_t added = 0;
         for (const EditorFields& fields : entries) {
             std::string record = RecordLineOf(fields);

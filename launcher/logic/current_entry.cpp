@@ -20,7 +20,7 @@ void CurrentEntry::ShowTexts(Record record) {
 
 void CurrentEntry::Designate(const Catalogue& catalogue, EntryKind kind,
                              std::optional<std::size_t> item) {
-    const std::vector<std::string>& records = catalogue.records(kind);
+    const std::vector<std::string_view>& records = catalogue.records(kind);
     if (item && *item >= records.size())
         throw win::Failure("List index out of bounds");
     kind_ = kind;
@@ -63,7 +63,7 @@ std::optional<EntryKind> CurrentEntry::Search(Catalogue& catalogue) {
     const std::optional<std::size_t> line = catalogue.FoundLine(workingCopy);
     if (!line)
         return std::nullopt;
-    const std::string& foundLine = catalogue.templist()[*line];
+    const std::string_view foundLine = catalogue.templist()[*line];
     const launcher::FoundEntry found =
         launcher::EntryOfLine(foundLine, catalogue.doslist(), catalogue.winlist());
     if (!found.item)
@@ -72,8 +72,8 @@ std::optional<EntryKind> CurrentEntry::Search(Catalogue& catalogue) {
     // entry whose name another entry of its kind shares is then acted on as
     // shown.
     std::size_t item = *found.item;
-    const std::vector<std::string>& names = catalogue.names(found.kind);
-    const std::vector<std::string>& records = catalogue.records(found.kind);
+    const std::vector<std::string_view>& names = catalogue.names(found.kind);
+    const std::vector<std::string_view>& records = catalogue.records(found.kind);
     for (std::size_t i = item; i < names.size() && CompareText(names[i], names[item]) == 0; ++i)
         if (records[i] == foundLine) {
             item = i;
@@ -107,8 +107,8 @@ void CurrentEntry::ListsLoaded(const Catalogue& catalogue) {
         return;
     // The rebuild gave every name a capital first letter.
     const std::string rebuilt = capitalizefirst(*designatedRecord_);
-    const std::vector<std::string>& records = catalogue.records(*kind_);
-    const std::vector<std::string>& names = catalogue.names(*kind_);
+    const std::vector<std::string_view>& records = catalogue.records(*kind_);
+    const std::vector<std::string_view>& names = catalogue.names(*kind_);
     // A record stands at its name's place, and the record line's text up to
     // its first caret (without the marker) begins that name: the record's
     // first item lies among the names that begin with that text, which
@@ -118,7 +118,7 @@ void CurrentEntry::ListsLoaded(const Catalogue& catalogue) {
         name = droplast(name, 1);
     std::size_t item =
         static_cast<std::size_t>(std::partition_point(names.begin(), names.end(),
-                                                      [&](const std::string& candidate) {
+                                                      [&](std::string_view candidate) {
                                                           return TextLess(candidate, name);
                                                       }) -
                                  names.begin());

@@ -10,7 +10,7 @@ namespace launcher {
 // std::string_view compares like memcmp: byte by byte as unsigned values, a
 // beginning before what it begins.
 
-SearchIndex::SearchIndex(const std::vector<std::string>& merged) : merged_(&merged) {
+SearchIndex::SearchIndex(const std::vector<std::string_view>& merged) : merged_(&merged) {
     byteOrder_.resize(merged.size());
     std::iota(byteOrder_.begin(), byteOrder_.end(), std::uint32_t{0});
     std::stable_sort(byteOrder_.begin(), byteOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -36,15 +36,15 @@ std::optional<std::size_t> SearchIndex::FoundLine(std::string_view typed) const 
     return lowestFromHere_[static_cast<std::size_t>(first - byteOrder_.begin())];
 }
 
-std::optional<std::size_t> FirstItemBeginningWith(const std::vector<std::string>& names,
+std::optional<std::size_t> FirstItemBeginningWith(const std::vector<std::string_view>& names,
                                                   std::string_view name) {
     // Cut to the name's length, the items keep their order, so those that
     // begin with the name in any letter case stand together from the first
     // whose beginning is not smaller than the name.
-    const auto beginning = [&](const std::string& item) {
+    const auto beginning = [&](std::string_view item) {
         return std::string_view(item).substr(0, name.size());
     };
-    auto item = std::partition_point(names.begin(), names.end(), [&](const std::string& candidate) {
+    auto item = std::partition_point(names.begin(), names.end(), [&](std::string_view candidate) {
         return TextLess(beginning(candidate), name);
     });
     for (; item != names.end() && CompareText(beginning(*item), name) == 0; ++item)
@@ -53,8 +53,8 @@ std::optional<std::size_t> FirstItemBeginningWith(const std::vector<std::string>
     return std::nullopt;
 }
 
-FoundEntry EntryOfLine(std::string_view recordLine, const std::vector<std::string>& dosNames,
-                       const std::vector<std::string>& winNames) {
+FoundEntry EntryOfLine(std::string_view recordLine, const std::vector<std::string_view>& dosNames,
+                       const std::vector<std::string_view>& winNames) {
     FoundEntry found{.kind = EntryKind::Dos, .record = splitrecord(recordLine), .item = {}};
     if (IsWindowsName(found.record.name)) {
         found.kind = EntryKind::Win;

@@ -30,7 +30,7 @@ class SearchIndex {
     SearchIndex() = default;
     // Indexes a merged record list. The index refers to the list's lines: it
     // must be rebuilt whenever the list changes.
-    explicit SearchIndex(const std::vector<std::string>& merged);
+    explicit SearchIndex(const std::vector<std::string_view>& merged);
 
     // The position in the merged list that the typed text finds (the text
     // after its first letter has been made upper case). An empty list finds
@@ -38,7 +38,7 @@ class SearchIndex {
     std::optional<std::size_t> FoundLine(std::string_view typed) const;
 
   private:
-    const std::vector<std::string>* merged_ = nullptr;
+    const std::vector<std::string_view>* merged_ = nullptr;
     std::vector<std::uint32_t> byteOrder_;      // merged positions, lines in byte order
     std::vector<std::uint32_t> lowestFromHere_; // lowest position of byteOrder_[i..]
 };
@@ -46,7 +46,7 @@ class SearchIndex {
 // The first item of a name list (sorted in the suite's case-insensitive
 // order) whose first characters are exactly the name, case included; nullopt
 // when there is none.
-std::optional<std::size_t> FirstItemBeginningWith(const std::vector<std::string>& names,
+std::optional<std::size_t> FirstItemBeginningWith(const std::vector<std::string_view>& names,
                                                   std::string_view name);
 
 // The entry that a found record line stands for: its kind (by the marker),
@@ -57,7 +57,7 @@ struct FoundEntry {
     Record record;
     std::optional<std::size_t> item;
 };
-FoundEntry EntryOfLine(std::string_view recordLine, const std::vector<std::string>& dosNames,
-                       const std::vector<std::string>& winNames);
+FoundEntry EntryOfLine(std::string_view recordLine, const std::vector<std::string_view>& dosNames,
+                       const std::vector<std::string_view>& winNames);
 
 } // namespace launcher

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <memory>
 
 std::string CataloguePath(const std::string& windowsDirectory) {
     return windowsDirectory + "\\games.ini";
@@ -36,8 +37,7 @@ namespace {
 
 // The first line of the first group that cannot be loaded, if any. Only the
 // very last group may lack its separator line.
-std::optional<std::size_t> FirstDamagedGroup(const LineList& rawdata) {
-    const auto& lines = rawdata.lines();
+std::optional<std::size_t> FirstDamagedGroup(const std::vector<std::string_view>& lines) {
     for (std::size_t group = 0; group < lines.size(); group += 4) {
         const std::size_t linesLeft = lines.size() - group;
         if (linesLeft < 3 || lines[group].empty())
@@ -62,23 +62,24 @@ std::optional<std::size_t> FirstGroupCutByNul(std::string_view bytes, std::size_
 
 } // namespace
 
-std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, LineList& rawdata) {
+std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, CatalogueLines& rawdata) {
     if (!win::FileExists(path))
         return std::nullopt;
-    std::optional<std::string> bytes = win::ReadWholeFile(path);
-    if (!bytes)
+    std::optional<std::string> read = win::ReadWholeFile(path);
+    if (!read)
         throw win::Failure("Cannot open file " + path);
-    rawdata.setText(*bytes);
-    auto damaged = FirstDamagedGroup(rawdata);
-    if (const auto cut = FirstGroupCutByNul(*bytes, rawdata.count()))
+    // The lines are views into the bytes, kept where they are.
+    auto bytes = std::make_unique<const std::string>(std::move(*read));
+    std::vector<std::string_view> lines = SplitLineViews(*bytes);
+    auto damaged = FirstDamagedGroup(lines);
+    if (const auto cut = FirstGroupCutByNul(*bytes, lines.size()))
         damaged = std::min(damaged.value_or(*cut), *cut);
+    std::string original = damaged ? *bytes : std::string();
+    rawdata.Adopt(std::move(bytes), std::move(lines));
     if (!damaged)
         return std::nullopt;
-    const std::size_t keptLines = std::min(*damaged, rawdata.count());
-    std::vector<std::string> kept(rawdata.lines().begin(),
-                                  rawdata.lines().begin() + static_cast<std::ptrdiff_t>(keptLines));
-    rawdata = LineList(std::move(kept));
-    return CatalogueDamage{*damaged + 1, std::move(*bytes)};
+    rawdata.truncate(*damaged);
+    return CatalogueDamage{*damaged + 1, std::move(original)};
 }
 
 std::optional<std::string> KeepDamagedOriginal(const std::string& cataloguePath,

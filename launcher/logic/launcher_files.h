@@ -5,6 +5,7 @@
 // the line below it.
 
 #include "common/line_list.h"
+#include "launcher/logic/catalogue_lines.h"
 
 #include <cstddef>
 #include <optional>
@@ -39,7 +40,7 @@ struct CatalogueDamage {
 // A group cut short before that, one whose name is empty, or one that a NUL
 // byte cuts (reading stops at a NUL) ends the catalogue: the lines from it
 // on are left out and the damage is returned.
-std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, LineList& rawdata);
+std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, CatalogueLines& rawdata);
 
 // Before the first save over a catalogue that was damaged when it was
 // loaded: writes its original bytes to the backup file, once, and gives the

@@ -223,7 +223,7 @@ void SkipCatalogued(ImportProposal& proposal, const Catalogue& catalogue) {
         if (!proposed.emplace(proposal.entries[i].fields.run, i).second)
             why[i] = "its RUN file is proposed already";
     for (const EntryKind kind : {EntryKind::Dos, EntryKind::Win})
-        for (const std::string& line : catalogue.records(kind))
+        for (const std::string_view line : catalogue.records(kind))
             if (const auto found = proposed.find(RunFileOf(line)); found != proposed.end())
                 why[found->second] = "its RUN file is in the catalogue already";
     std::vector<ProposedEntry> kept;

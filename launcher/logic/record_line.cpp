@@ -1,12 +1,12 @@
 #include "launcher/logic/record_line.h"
 
-Record splitrecord(std::string_view recordLine) {
+RecordFields SplitRecordFields(std::string_view recordLine) {
     // Each caret moves on to the next field; text after a third caret
     // belongs to no field.
-    Record record;
-    std::string* fields[] = {&record.name, &record.run, &record.setup};
+    RecordFields record;
+    std::string_view* fields[] = {&record.name, &record.run, &record.setup};
     std::size_t start = 0;
-    for (std::string* field : fields) {
+    for (std::string_view* field : fields) {
         const std::size_t stop = recordLine.find(kFieldSeparator, start);
         *field = recordLine.substr(start, stop - start);
         if (stop == std::string_view::npos)
@@ -14,6 +14,11 @@ Record splitrecord(std::string_view recordLine) {
         start = stop + 1;
     }
     return record;
+}
+
+Record splitrecord(std::string_view recordLine) {
+    const RecordFields fields = SplitRecordFields(recordLine);
+    return {std::string(fields.name), std::string(fields.run), std::string(fields.setup)};
 }
 
 std::string capitalizefirst(std::string text) {

@@ -21,6 +21,13 @@ constexpr char kWindowsMarker = '+';
 // The three fields of a record line. Characters after a third caret are
 // dropped; missing fields are empty.
 Record splitrecord(std::string_view recordLine);
+// The same fields as views into the record line.
+struct RecordFields {
+    std::string_view name;
+    std::string_view run;
+    std::string_view setup;
+};
+RecordFields SplitRecordFields(std::string_view recordLine);
 
 // Upper-cases the first character when it is a letter from a to z.
 std::string capitalizefirst(std::string text);

@@ -38,7 +38,7 @@ void NameListModel::Reset() {
     endResetModel();
 }
 
-NameList::NameList(const std::vector<std::string>& names, QWidget* parent)
+NameList::NameList(const std::vector<std::string_view>& names, QWidget* parent)
     : QListView(parent), model_(new NameListModel(names, this)) {
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);

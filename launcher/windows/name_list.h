@@ -18,7 +18,7 @@
 class NameListModel : public QAbstractListModel {
     Q_OBJECT
   public:
-    explicit NameListModel(const std::vector<std::string>& names, QObject* parent)
+    explicit NameListModel(const std::vector<std::string_view>& names, QObject* parent)
         : QAbstractListModel(parent), names_(names) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -27,13 +27,13 @@ class NameListModel : public QAbstractListModel {
     void Reset();
 
   private:
-    const std::vector<std::string>& names_;
+    const std::vector<std::string_view>& names_;
 };
 
 class NameList : public QListView {
     Q_OBJECT
   public:
-    NameList(const std::vector<std::string>& names, QWidget* parent);
+    NameList(const std::vector<std::string_view>& names, QWidget* parent);
 
     // Shows the names afresh, with no item selected.
     void Reset();

@@ -14,12 +14,16 @@ std::vector<std::string> Lines(const LineList& list) {
     return list.lines();
 }
 
+std::vector<std::string> Lines(const std::vector<std::string_view>& list) {
+    return {list.begin(), list.end()};
+}
+
 void ExpectSameLists(Catalogue& fast, const NaiveCatalogue& naive, const std::string& step) {
     ASSERT_EQ(fast.rawdata.lines(), Lines(naive.rawdata)) << step;
-    ASSERT_EQ(fast.doslist(), naive.doslist.lines()) << step;
-    ASSERT_EQ(fast.winlist(), naive.winlist.lines()) << step;
-    ASSERT_EQ(fast.dosdata(), Lines(naive.dosdata)) << step;
-    ASSERT_EQ(fast.windata(), Lines(naive.windata)) << step;
+    ASSERT_EQ(Lines(fast.doslist()), naive.doslist.lines()) << step;
+    ASSERT_EQ(Lines(fast.winlist()), naive.winlist.lines()) << step;
+    ASSERT_EQ(Lines(fast.dosdata()), Lines(naive.dosdata)) << step;
+    ASSERT_EQ(Lines(fast.windata()), Lines(naive.windata)) << step;
 }
 
 // Names that collide often: mixed case, equal names of both kinds, a "+" at
@@ -93,7 +97,7 @@ TEST_P(RandomCatalogues, GiveTheListsOfTheStepByStepRoutines) {
         naive.loadlists();
         ExpectSameLists(fast, naive, "load, seed " + std::to_string(seed));
         naive.mergerecords();
-        ASSERT_EQ(fast.templist(), naive.templist.lines());
+        ASSERT_EQ(Lines(fast.templist()), naive.templist.lines());
 
         for (int step = 0; step < 25; ++step) {
             const std::string label =
@@ -132,7 +136,7 @@ TEST_P(RandomCatalogues, GiveTheListsOfTheStepByStepRoutines) {
             // changed lists.
             if (random.Below(4) == 0) {
                 naive.mergerecords();
-                ASSERT_EQ(fast.templist(), naive.templist.lines()) << label;
+                ASSERT_EQ(Lines(fast.templist()), naive.templist.lines()) << label;
             }
             if (random.Below(4) == 0) {
                 fast.rebuildraw();
@@ -146,7 +150,7 @@ TEST_P(RandomCatalogues, GiveTheListsOfTheStepByStepRoutines) {
             // The window's search is prepared after most rebuilds.
             if (random.Below(4) != 0) {
                 naive.mergerecords();
-                ASSERT_EQ(fast.templist(), naive.templist.lines()) << label;
+                ASSERT_EQ(Lines(fast.templist()), naive.templist.lines()) << label;
             }
         }
     }
@@ -170,8 +174,8 @@ TEST(CatalogueModel, AShorterNameComesFirstAndKeepsItsOwnRecord) {
                      "Chess, Part 2", "C:\\CP2.EXE", "NONE", " ", //
                      "Chess", "C:\\CHESS.EXE", "C:\\CSETUP.EXE", " ", "Chess (1993)", "C:\\C93.EXE",
                      "NONE", " "});
-    ASSERT_EQ(catalogue.doslist(),
-              (std::vector<std::string>{"Chess", "Chess (1993)", "Chess II", "Chess, Part 2"}));
+    ASSERT_EQ(catalogue.doslist(), (std::vector<std::string_view>{"Chess", "Chess (1993)",
+                                                                  "Chess II", "Chess, Part 2"}));
     for (std::size_t i = 0; i < catalogue.doslist().size(); ++i)
         EXPECT_EQ(splitrecord(catalogue.dosdata()[i]).name, catalogue.doslist()[i]);
     EXPECT_EQ(splitrecord(catalogue.dosdata()[0]).run, "C:\\CHESS.EXE");
@@ -182,8 +186,8 @@ TEST(CatalogueModel, TheSameNameOnBothTabsKeepsEachKindsFiles) {
     Catalogue catalogue;
     Load(catalogue, {"Tetris+", "C:\\WIN\\TETRIS.EXE", "NONE", " ", //
                      "Tetris", "C:\\DOS\\TETRIS.EXE", "C:\\DOS\\SETUP.EXE", " "});
-    ASSERT_EQ(catalogue.doslist(), std::vector<std::string>{"Tetris"});
-    ASSERT_EQ(catalogue.winlist(), std::vector<std::string>{"Tetris"});
+    ASSERT_EQ(catalogue.doslist(), std::vector<std::string_view>{"Tetris"});
+    ASSERT_EQ(catalogue.winlist(), std::vector<std::string_view>{"Tetris"});
     EXPECT_EQ(catalogue.dosdata()[0], "Tetris^C:\\DOS\\TETRIS.EXE^C:\\DOS\\SETUP.EXE");
     EXPECT_EQ(catalogue.windata()[0], "Tetris+^C:\\WIN\\TETRIS.EXE^NONE");
     EXPECT_EQ(catalogue.DosCaption(), "Dos files - 1");
@@ -205,8 +209,8 @@ TEST(CatalogueModel, RebuildMergesBothKindsAndCapitalisesTheNames) {
     // Until the lists are loaded again, the names stay as they were read.
     EXPECT_EQ(catalogue.doslist()[1], "alpha");
     catalogue.loadlists();
-    EXPECT_EQ(catalogue.doslist(), (std::vector<std::string>{"3d maze", "Alpha", "Zork"}));
-    EXPECT_EQ(catalogue.winlist(), std::vector<std::string>{"Beta"});
+    EXPECT_EQ(catalogue.doslist(), (std::vector<std::string_view>{"3d maze", "Alpha", "Zork"}));
+    EXPECT_EQ(catalogue.winlist(), std::vector<std::string_view>{"Beta"});
 }
 
 TEST(CatalogueModel, AnEmptyCatalogueRebuildsEmpty) {
@@ -227,9 +231,9 @@ TEST(CatalogueModel, AnAddedRecordIsFiledUnderItsKindByTheRebuild) {
     EXPECT_TRUE(catalogue.windata().empty());
     catalogue.rebuildraw();
     catalogue.loadlists();
-    EXPECT_EQ(catalogue.winlist(), std::vector<std::string>{"Paint"});
-    EXPECT_EQ(catalogue.windata(), std::vector<std::string>{"Paint+^P.EXE^NONE"});
-    EXPECT_EQ(catalogue.dosdata(), std::vector<std::string>{"Doom^D.EXE^NONE"});
+    EXPECT_EQ(catalogue.winlist(), std::vector<std::string_view>{"Paint"});
+    EXPECT_EQ(catalogue.windata(), std::vector<std::string_view>{"Paint+^P.EXE^NONE"});
+    EXPECT_EQ(catalogue.dosdata(), std::vector<std::string_view>{"Doom^D.EXE^NONE"});
 }
 
 TEST(CatalogueModel, DeletingOutsideTheListIsAnIndexFailure) {

@@ -70,7 +70,7 @@ TEST_F(Commands, ACancelledEditKeepsTheShownEntryTheOneActedOn) {
     EXPECT_EQ(current().Selected(EntryKind::Dos), 2u);
     ASSERT_TRUE(DeleteAsks(current()));
     DeleteCurrent(session);
-    EXPECT_EQ(session.catalogue.doslist(), (std::vector<std::string>{"Chess", "Chess"}));
+    EXPECT_EQ(session.catalogue.doslist(), (std::vector<std::string_view>{"Chess", "Chess"}));
     EXPECT_EQ(Shown(), "||||");
     EXPECT_TRUE(session.changed);
 }
@@ -80,8 +80,9 @@ TEST_F(Commands, ASearchForOneOfTwoEqualNamesActsOnTheOneFound) {
     EXPECT_EQ(Shown(), "Chess^C:\\B||Chess|C:\\B\\CHESS.EXE|NONE");
     EXPECT_EQ(current().Item(), 1u);
     DeleteCurrent(session);
-    EXPECT_EQ(session.catalogue.dosdata(),
-              (std::vector<std::string>{"Chess^C:\\A\\CHESS.EXE^NONE", "Doom^C:\\DOOM.EXE^none"}));
+    EXPECT_EQ(
+        session.catalogue.dosdata(),
+        (std::vector<std::string_view>{"Chess^C:\\A\\CHESS.EXE^NONE", "Doom^C:\\DOOM.EXE^none"}));
 }
 
 TEST_F(Commands, AListPageWithoutSelectionDesignatesNothing) {
@@ -116,7 +117,7 @@ TEST_F(Commands, AddSavedFilesTheEntryUnderItsKind) {
     EXPECT_FALSE(fields.windowsProgram);
     fields = {.name = "Paint+", .run = "C:\\PB.EXE", .setup = "NONE", .windowsProgram = true};
     FinishAdd(session, {.saved = fields, .savePressed = true});
-    EXPECT_EQ(session.catalogue.winlist(), (std::vector<std::string>{"Paint", "Write"}));
+    EXPECT_EQ(session.catalogue.winlist(), (std::vector<std::string_view>{"Paint", "Write"}));
     EXPECT_EQ(current().Selected(EntryKind::Dos), std::nullopt);
     EXPECT_TRUE(session.changed);
 }
@@ -128,7 +129,7 @@ TEST_F(Commands, CatalogueRoutinesWorkWithoutACurrentEntry) {
     AddEntry(session.catalogue,
              {.name = "zork", .run = "Z.EXE", .setup = "NONE", .windowsProgram = false});
     EXPECT_EQ(session.catalogue.doslist(),
-              (std::vector<std::string>{"Chess", "Doom", "Notepad", "Zork"}));
+              (std::vector<std::string_view>{"Chess", "Doom", "Notepad", "Zork"}));
     EXPECT_TRUE(session.catalogue.winlist().empty());
     EXPECT_THROW(DeleteEntry(session.catalogue, EntryKind::Win, 0), std::exception);
 }

@@ -70,8 +70,8 @@ TEST_F(Session, StartupFillsTheListsThenReadsTheSettings) {
     EXPECT_EQ(view.calls,
               (std::vector<std::string>{"shut", "current", "help page", "lists", "repaint"}));
     EXPECT_EQ(view.bar, (std::vector<int>{12, 25, 37, 50, 62, 75, 87, 100}));
-    EXPECT_EQ(session.catalogue.doslist(), std::vector<std::string>{"Doom"});
-    EXPECT_EQ(session.catalogue.winlist(), std::vector<std::string>{"Write"});
+    EXPECT_EQ(session.catalogue.doslist(), std::vector<std::string_view>{"Doom"});
+    EXPECT_EQ(session.catalogue.winlist(), std::vector<std::string_view>{"Write"});
     EXPECT_FALSE(session.changed);
     EXPECT_TRUE(view.runClose);
     EXPECT_EQ(session.InstallDirectory(), "C:\\TESS");

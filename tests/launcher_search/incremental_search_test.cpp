@@ -51,10 +51,18 @@ std::vector<std::string> SortedAsAdded(std::vector<std::string> lines) {
     return lines;
 }
 
+std::vector<std::string_view> Views(const std::vector<std::string>& texts) {
+    return {texts.begin(), texts.end()};
+}
+
 struct Catalogue {
     std::vector<std::string> merged;
     std::vector<std::string> dosNames;
     std::vector<std::string> winNames;
+    // The lists as the catalogue keeps them: views into the texts above.
+    std::vector<std::string_view> mergedList;
+    std::vector<std::string_view> dosList;
+    std::vector<std::string_view> winList;
 
     explicit Catalogue(const std::vector<std::string>& records) {
         merged = SortedAsAdded(records);
@@ -67,13 +75,17 @@ struct Catalogue {
         }
         dosNames = SortedAsAdded(dosNames);
         winNames = SortedAsAdded(winNames);
+        mergedList = Views(merged);
+        dosList = Views(dosNames);
+        winList = Views(winNames);
     }
+    Catalogue(const Catalogue&) = delete;
 
     // The name list item that the found line selects: by the search's own
     // step, or by the designed walk.
     std::optional<std::size_t> ItemOf(std::size_t line, bool indexed) const {
         if (indexed)
-            return launcher::EntryOfLine(merged[line], dosNames, winNames).item;
+            return launcher::EntryOfLine(merged[line], dosList, winList).item;
         std::string name = merged[line].substr(0, merged[line].find('^'));
         const bool windows = !name.empty() && name.back() == '+';
         if (windows)
@@ -99,7 +111,7 @@ class SearchExample : public ::testing::TestWithParam<Example> {};
 TEST_P(SearchExample, FindsTheDesignedLineAndItem) {
     const Example& example = GetParam();
     const Catalogue catalogue(example.records);
-    const launcher::SearchIndex index(catalogue.merged);
+    const launcher::SearchIndex index(catalogue.mergedList);
 
     const auto found = index.FoundLine(example.typed);
     ASSERT_TRUE(found.has_value());
@@ -135,13 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.title); });
 
 TEST(SearchIndex, AnEmptyCatalogueFindsNothing) {
-    const std::vector<std::string> merged;
+    const std::vector<std::string_view> merged;
     EXPECT_EQ(launcher::SearchIndex(merged).FoundLine("A"), std::nullopt);
     EXPECT_EQ(launcher::SearchIndex().FoundLine("A"), std::nullopt);
 }
 
 TEST(FirstItemBeginningWith, TakesTheFirstItemFromTheTopThatBeginsWithTheExactName) {
-    const std::vector<std::string> names = {"chess", "Chess", "Chess II", "Chest"};
+    const std::vector<std::string_view> names = {"chess", "Chess", "Chess II", "Chest"};
     EXPECT_EQ(launcher::FirstItemBeginningWith(names, "Chess"), 1u);
     EXPECT_EQ(launcher::FirstItemBeginningWith(names, "chess"), 0u);
     EXPECT_EQ(launcher::FirstItemBeginningWith(names, "Chess I"), 2u);
@@ -176,7 +188,7 @@ TEST(SearchIndex, AgreesWithTheDesignedWalksOnRandomCatalogues) {
             records.push_back(name + "^C:\\" + RandomText(random, 3, "ab\\") + "^NONE");
         }
         const Catalogue catalogue(records);
-        const launcher::SearchIndex index(catalogue.merged);
+        const launcher::SearchIndex index(catalogue.mergedList);
 
         std::vector<std::string> typed;
         for (int i = 0; i < 30; ++i)
