@@ -15,29 +15,12 @@ void CheckIndex(std::size_t index, std::size_t limit) {
 
 } // namespace
 
-std::vector<std::string_view> SplitLineViews(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\0'));
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        // A plain scan: a search for either of two bytes would call a
-        // search for each byte of the text.
-        std::size_t stop = start;
-        while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n')
-            ++stop;
-        lines.push_back(bytes.substr(start, stop - start));
-        if (stop == bytes.size())
-            break;
-        start = stop + 1;
-        if (bytes[stop] == '\r' && start < bytes.size() && bytes[start] == '\n')
-            ++start;
-    }
-    return lines;
-}
-
 std::vector<std::string> SplitLines(std::string_view bytes) {
-    const std::vector<std::string_view> views = SplitLineViews(bytes);
-    return {views.begin(), views.end()};
+    std::vector<std::string> lines;
+    LineReader reader(bytes);
+    for (std::string_view line; reader.Next(line);)
+        lines.emplace_back(line);
+    return lines;
 }
 
 std::uint64_t LineList::NewVersion() {

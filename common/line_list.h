@@ -6,8 +6,10 @@
 // line; a NUL byte ends the text. Writing puts CR LF after every line, the
 // last included, and replaces the file atomically.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,5 +70,48 @@ class LineList {
 
 // Splits bytes into lines by the line list's rules.
 std::vector<std::string> SplitLines(std::string_view bytes);
-// The same lines as views into the bytes.
-std::vector<std::string_view> SplitLineViews(std::string_view bytes);
+
+// Reads the lines of bytes one after another, by the line list's rules,
+// without keeping them.
+class LineReader {
+  public:
+    explicit LineReader(std::string_view bytes) : rest_(bytes.substr(0, bytes.find('\0'))) {}
+
+    // The next line; false after the last.
+    bool Next(std::string_view& line) {
+        if (rest_.empty())
+            return false;
+        const std::size_t stop = LineBreak();
+        line = rest_.substr(0, stop);
+        std::size_t next = stop + 1;
+        if (next < rest_.size() && rest_[stop] == '\r' && rest_[next] == '\n')
+            ++next;
+        rest_.remove_prefix(std::min(next, rest_.size()));
+        return true;
+    }
+
+  private:
+    // The position of the first CR or LF of the rest, or its size. Eight
+    // bytes are looked at a time: a byte equal to CR or LF is a zero byte
+    // of the word XOR CR (or LF) in every byte, and (w - 0x01..01) & ~w &
+    // 0x80..80 is not zero exactly when the word w has a zero byte.
+    std::size_t LineBreak() const {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080;
+        const auto hasZeroByte = [](std::uint64_t word) {
+            return ((word - kOnes) & ~word & kHighBits) != 0;
+        };
+        std::size_t at = 0;
+        for (; at + sizeof(std::uint64_t) <= rest_.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, rest_.data() + at, sizeof word);
+            if (hasZeroByte(word ^ (kOnes * '\r')) || hasZeroByte(word ^ (kOnes * '\n')))
+                break;
+        }
+        while (at < rest_.size() && rest_[at] != '\r' && rest_[at] != '\n')
+            ++at;
+        return at;
+    }
+
+    std::string_view rest_;
+};

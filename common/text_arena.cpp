@@ -1,10 +1,16 @@
 #include "common/text_arena.h"
 
+#include "common/fresh_pages.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+// Blocks grow with the arena, so that a few texts keep little memory and
+// many texts take few blocks.
+constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
+constexpr std::size_t kLargestBlockBytes = std::size_t{4} << 20;
 
 } // namespace
 
@@ -23,16 +29,21 @@ std::string_view TextArena::Join(std::initializer_list<std::string_view> pieces)
 }
 
 char* TextArena::Room(std::size_t size) {
-    // A text larger than a quarter block gets a block of its own; the
-    // current block's rest stays in use for the texts after it.
-    if (size > kBlockBytes / 4) {
-        blocks_.push_back(std::make_unique<char[]>(size));
+    // A text larger than a quarter of the largest block gets a block of its
+    // own; the current block's rest stays in use for the texts after it.
+    if (size > kLargestBlockBytes / 4) {
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
         return blocks_.back().get();
     }
     if (size > left_) {
-        blocks_.push_back(std::make_unique<char[]>(kBlockBytes));
+        std::size_t bytes = blocks_.empty() ? kFirstBlockBytes : nextBlockBytes_;
+        while (bytes < size)
+            bytes *= 2;
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
         free_ = blocks_.back().get();
-        left_ = kBlockBytes;
+        left_ = bytes;
+        FillFreshPages(free_, bytes);
+        nextBlockBytes_ = std::min(bytes * 2, kLargestBlockBytes);
     }
     char* const start = free_;
     free_ += size;

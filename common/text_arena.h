@@ -27,4 +27,5 @@ class TextArena {
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;
     std::size_t left_ = 0;
+    std::size_t nextBlockBytes_ = 0;
 };

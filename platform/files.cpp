@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "common/fresh_pages.h"
+
 #include "platform/drives.h"
 #include "platform/folder_handles_internal.h"
 #include "platform/host_files_internal.h"
@@ -249,6 +251,7 @@ std::optional<std::string> ReadWholeFile(std::string_view path) {
         return std::nullopt;
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
+    FillFreshPages(bytes.data(), bytes.capacity());
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = read(in.get(), buffer, sizeof buffer);

@@ -1,10 +1,12 @@
 #include "launcher/logic/catalogue.h"
 
+#include "common/fresh_pages.h"
 #include "common/text_order.h"
 #include "launcher/logic/record_line.h"
 #include "platform/failure.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -15,23 +17,45 @@ std::size_t WithRoomToGrow(std::size_t count) {
     return count + count / 64 + 64;
 }
 
-// One kind's entries as met in the raw lines: names and record lines.
+// One kind's entries as met in the raw lines: names and record lines, in
+// lists made in their final size, so that none grows and moves while the
+// entries are read.
 struct Gathered {
     std::vector<std::string_view> names;
     std::vector<std::string_view> records;
 
-    // Sorts both by name into the catalogue's lists.
+    explicit Gathered(std::size_t entries) {
+        names.reserve(WithRoomToGrow(entries));
+        records.reserve(WithRoomToGrow(entries));
+        FillFreshPages(names.data(), entries * sizeof(std::string_view));
+        FillFreshPages(records.data(), entries * sizeof(std::string_view));
+    }
+
+    // Sorts both by name, in place, into the catalogue's lists.
     void SortInto(std::vector<std::string_view>& nameList,
-                  std::vector<std::string_view>& recordList) const {
-        const std::vector<std::uint32_t> order = StableTextOrder(names);
-        nameList.clear();
-        recordList.clear();
-        nameList.reserve(WithRoomToGrow(order.size()));
-        recordList.reserve(WithRoomToGrow(order.size()));
-        for (const std::uint32_t i : order) {
-            nameList.push_back(names[i]);
-            recordList.push_back(records[i]);
+                  std::vector<std::string_view>& recordList) {
+        std::vector<std::uint32_t> order = StableTextOrder(names);
+        // Place i takes the entry at order[i]: each cycle of the order is
+        // walked once, and a place filled points to itself from then on.
+        for (std::uint32_t start = 0; start < order.size(); ++start) {
+            if (order[start] == start)
+                continue;
+            const std::string_view name = names[start];
+            const std::string_view record = records[start];
+            std::uint32_t place = start;
+            while (order[place] != start) {
+                const std::uint32_t from = order[place];
+                names[place] = names[from];
+                records[place] = records[from];
+                order[place] = place;
+                place = from;
+            }
+            names[place] = name;
+            records[place] = record;
+            order[place] = place;
         }
+        nameList = std::move(names);
+        recordList = std::move(records);
     }
 };
 
@@ -238,32 +262,54 @@ void Catalogue::loadlists() {
     deletions_.clear();
     appended_ = 0;
     loadedRaw_ = kNoVersion; // until the lists are loaded whole
+    const std::size_t lineCount = rawdata.count();
+    if (lineCount % 4 == 1 || lineCount % 4 == 2)
+        throw win::Failure("List index out of bounds"); // a group cut short
+    const std::size_t entries = (lineCount + 3) / 4;
+    std::size_t windowsEntries = 0;
+    std::size_t line = 0;
+    rawdata.ForEachLine([&](std::string_view text) {
+        if (line++ % 4 == 0 && IsWindowsName(text))
+            ++windowsEntries;
+    });
+
     TextArena recordText;
-    Gathered dos;
-    Gathered win;
+    Gathered dos(entries - windowsEntries);
+    Gathered win(windowsEntries);
     // While the raw lines are settled records in the merged order, written
     // out four lines each, that order is the merged list: the stable merge
     // keeps records equal but for letter case in the order of the file,
     // as their names (the same but for case) keep them in the name lists.
     std::vector<std::string_view> inFileOrder;
+    inFileOrder.reserve(WithRoomToGrow(entries));
+    FillFreshPages(inFileOrder.data(), entries * sizeof(std::string_view));
     bool mergedInFile = true;
-    const std::size_t lineCount = rawdata.count();
-    for (std::size_t group = 0; group < lineCount; group += 4) {
-        const std::string_view name = rawdata.at(group);
-        const std::string_view run = rawdata.at(group + 1);
-        const std::string_view setup = rawdata.at(group + 2);
+    std::array<std::string_view, 4> group;
+    std::size_t filled = 0;
+    const auto gather = [&](bool separated) {
+        const std::string_view separator(&kFieldSeparator, 1);
+        const std::string_view name = group[0];
         const std::string_view record =
-            recordText.Join({name, {&kFieldSeparator, 1}, run, {&kFieldSeparator, 1}, setup});
+            recordText.Join({name, separator, group[1], separator, group[2]});
         const bool windows = IsWindowsName(name);
         Gathered& kind = windows ? win : dos;
         kind.names.push_back(record.substr(0, name.size() - (windows ? 1 : 0)));
         kind.records.push_back(record);
-        mergedInFile = mergedInFile && group + 3 < lineCount && rawdata.at(group + 3) == " " &&
-                       SettledFields(record) &&
+        mergedInFile = mergedInFile && separated && group[3] == " " && SettledFields(record) &&
                        (inFileOrder.empty() || CompareText(inFileOrder.back(), record) <= 0);
         if (mergedInFile)
             inFileOrder.push_back(record);
-    }
+    };
+    rawdata.ForEachLine([&](std::string_view text) {
+        group[filled++] = text;
+        if (filled == group.size()) {
+            gather(true);
+            filled = 0;
+        }
+    });
+    if (filled > 0)
+        gather(false); // the last group, without its separator line
+
     recordText_ = std::move(recordText);
     dos.SortInto(doslist_, dosdata_);
     win.SortInto(winlist_, windata_);
@@ -275,7 +321,6 @@ void Catalogue::loadlists() {
         return;
     }
     templist_ = std::move(inFileOrder);
-    templist_.reserve(WithRoomToGrow(templist_.size()));
     templistCurrent_ = true;
     baseSettled_ = true;
     rawdata.Follow(templist_);

@@ -4,30 +4,10 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 
-#include <array>
-
-namespace {
-
-constexpr std::size_t kLinesPerRecord = 4;
-constexpr std::string_view kSeparatorLine = " ";
-
-// A record's four lines.
-std::array<std::string_view, kLinesPerRecord> LinesOfRecord(std::string_view record) {
+std::array<std::string_view, CatalogueLines::kLinesPerRecord>
+CatalogueLines::LinesOfRecord(std::string_view record) {
     const RecordFields fields = SplitRecordFields(record);
-    return {fields.name, fields.run, fields.setup, kSeparatorLine};
-}
-
-} // namespace
-
-template <typename Visit> void CatalogueLines::ForEachLine(Visit visit) const {
-    if (!records_) {
-        for (const std::string_view line : lines_)
-            visit(line);
-        return;
-    }
-    for (const std::string_view record : *records_)
-        for (const std::string_view line : LinesOfRecord(record))
-            visit(line);
+    return {fields.name, fields.run, fields.setup, " "};
 }
 
 CatalogueLines& CatalogueLines::operator=(const LineList& lines) {
@@ -42,8 +22,18 @@ void CatalogueLines::Renew() {
     version_ = LineList::NewVersion();
 }
 
+void CatalogueLines::MakeLines() const {
+    if (!HeldAsText())
+        return;
+    lines_.reserve(textCount_);
+    ForEachLine([this](std::string_view line) { lines_.push_back(line); });
+    linesMade_ = true;
+}
+
 std::size_t CatalogueLines::count() const {
-    return records_ ? records_->size() * kLinesPerRecord : lines_.size();
+    if (records_)
+        return records_->size() * kLinesPerRecord;
+    return HeldAsText() ? textCount_ : lines_.size();
 }
 
 std::string_view CatalogueLines::at(std::size_t index) const {
@@ -51,6 +41,7 @@ std::string_view CatalogueLines::at(std::size_t index) const {
         throw win::Failure("List index out of bounds");
     if (records_)
         return LinesOfRecord((*records_)[index / kLinesPerRecord])[index % kLinesPerRecord];
+    MakeLines();
     return lines_[index];
 }
 
@@ -63,6 +54,7 @@ std::vector<std::string> CatalogueLines::lines() const {
 
 void CatalogueLines::add(std::string_view line) {
     Detach();
+    MakeLines();
     lines_.push_back(added_.Add(line));
     Renew();
 }
@@ -70,27 +62,34 @@ void CatalogueLines::add(std::string_view line) {
 void CatalogueLines::clear() {
     records_ = nullptr;
     bytes_.reset();
+    textCount_ = 0;
     lines_.clear();
+    linesMade_ = true;
     added_.Clear();
     Renew();
 }
 
 void CatalogueLines::setText(std::string bytes) {
     auto kept = std::make_unique<const std::string>(std::move(bytes));
-    std::vector<std::string_view> lines = SplitLineViews(*kept);
-    Adopt(std::move(kept), std::move(lines));
+    std::size_t count = 0;
+    LineReader reader(*kept);
+    for (std::string_view line; reader.Next(line);)
+        ++count;
+    Adopt(std::move(kept), count);
 }
 
-void CatalogueLines::Adopt(std::unique_ptr<const std::string> bytes,
-                           std::vector<std::string_view> lines) {
+void CatalogueLines::Adopt(std::unique_ptr<const std::string> bytes, std::size_t count) {
     clear();
     bytes_ = std::move(bytes);
-    lines_ = std::move(lines);
+    textCount_ = count;
+    linesMade_ = false;
 }
 
 void CatalogueLines::truncate(std::size_t count) {
     Detach();
-    if (count < lines_.size())
+    if (HeldAsText())
+        textCount_ = std::min(textCount_, count);
+    else if (count < lines_.size())
         lines_.resize(count);
     Renew();
 }
@@ -114,7 +113,9 @@ void CatalogueLines::saveToFile(std::string_view windowsPath) const {
 
 void CatalogueLines::Follow(const std::vector<std::string_view>& records) {
     bytes_.reset();
+    textCount_ = 0;
     lines_ = {};
+    linesMade_ = true;
     added_.Clear();
     records_ = &records;
 }

@@ -1,20 +1,23 @@
 #pragma once
 // The catalogue file's lines, four an entry: name, RUN file, SETUP file and
-// a separator. They are kept in one of two ways:
-// - held: each line a view into the file's bytes as read, or into the
-//   lines' own arena for lines set or added one by one;
+// a separator. They are kept in one of three ways:
+// - as text: the file's bytes as read, each line found in them as it is
+//   read in order; the views of the lines are made only when a line is
+//   asked for by its number;
+// - as lines: views into the file's bytes or into the lines' own arena,
+//   for lines set or added one by one;
 // - following a record list: when the lines are exactly those records
 //   written out (the name, RUN file and SETUP file of each record with
 //   exactly two carets, then " "), as in every file the launcher wrote and
-//   after every rebuild, each line is read from its record when asked for
-//   and the lines cost no memory of their own. The owner of the records
-//   keeps them alive; it changes them only to file an add or a delete that
-//   the lines are to follow too, and lets go (Detach) before it makes them
-//   anew.
+//   after every rebuild, each line is read from its record and the lines
+//   cost no memory of their own. The owner of the records keeps them alive;
+//   it changes them only to file an add or a delete that the lines are to
+//   follow too, and lets go (Detach) before it makes them anew.
 
 #include "common/line_list.h"
 #include "common/text_arena.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -35,12 +38,14 @@ class CatalogueLines {
     // A number outside the lines raises "List index out of bounds".
     std::string_view at(std::size_t index) const;
     std::vector<std::string> lines() const;
+    // Visits every line in order.
+    template <typename Visit> void ForEachLine(Visit visit) const;
     void add(std::string_view line);
     void clear();
     // The lines of the bytes, by the line list's rules.
     void setText(std::string bytes);
-    // Holds the lines, views into the bytes, which they keep alive.
-    void Adopt(std::unique_ptr<const std::string> bytes, std::vector<std::string_view> lines);
+    // Holds the first `count` lines of the bytes, as text.
+    void Adopt(std::unique_ptr<const std::string> bytes, std::size_t count);
     // Keeps the first `count` lines only.
     void truncate(std::size_t count);
     // Every line followed by CR LF.
@@ -60,12 +65,36 @@ class CatalogueLines {
     void Detach();
 
   private:
+    static constexpr std::size_t kLinesPerRecord = 4;
+    static std::array<std::string_view, kLinesPerRecord> LinesOfRecord(std::string_view record);
+    bool HeldAsText() const { return bytes_ && !linesMade_; }
+    // Makes the views of lines held as text.
+    void MakeLines() const;
     void Renew();
-    template <typename Visit> void ForEachLine(Visit visit) const;
 
     std::unique_ptr<const std::string> bytes_;
-    std::vector<std::string_view> lines_;
+    std::size_t textCount_ = 0; // of lines held as text
+    mutable std::vector<std::string_view> lines_;
+    mutable bool linesMade_ = true;
     TextArena added_;
     const std::vector<std::string_view>* records_ = nullptr;
     std::uint64_t version_ = 0; // every catalogue made empty has the lines of 0
 };
+
+template <typename Visit> void CatalogueLines::ForEachLine(Visit visit) const {
+    if (records_) {
+        for (const std::string_view record : *records_)
+            for (const std::string_view line : LinesOfRecord(record))
+                visit(line);
+        return;
+    }
+    if (HeldAsText()) {
+        LineReader reader(*bytes_);
+        std::string_view line;
+        for (std::size_t i = 0; i < textCount_ && reader.Next(line); ++i)
+            visit(line);
+        return;
+    }
+    for (const std::string_view line : lines_)
+        visit(line);
+}

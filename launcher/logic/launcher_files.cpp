@@ -35,15 +35,23 @@ std::optional<std::string> KeyValue(const LineList& ini, std::string_view key) {
 
 namespace {
 
-// The first line of the first group that cannot be loaded, if any. Only the
-// very last group may lack its separator line.
-std::optional<std::size_t> FirstDamagedGroup(const std::vector<std::string_view>& lines) {
-    for (std::size_t group = 0; group < lines.size(); group += 4) {
-        const std::size_t linesLeft = lines.size() - group;
-        if (linesLeft < 3 || lines[group].empty())
-            return group;
-    }
-    return std::nullopt;
+// The number of lines and the first line of the first group that cannot
+// be loaded, if any: one with an empty name, or one cut short before its
+// separator line (only the very last group may lack that).
+struct LineSurvey {
+    std::size_t count = 0;
+    std::optional<std::size_t> damaged;
+};
+
+LineSurvey SurveyLines(std::string_view bytes) {
+    LineSurvey survey;
+    LineReader reader(bytes);
+    for (std::string_view line; reader.Next(line); ++survey.count)
+        if (!survey.damaged && survey.count % 4 == 0 && line.empty())
+            survey.damaged = survey.count;
+    if (!survey.damaged && survey.count % 4 != 0 && survey.count % 4 < 3)
+        survey.damaged = survey.count - survey.count % 4;
+    return survey;
 }
 
 // The first line of the first group that a NUL byte cuts, if the bytes hold
@@ -68,14 +76,14 @@ std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, CatalogueL
     std::optional<std::string> read = win::ReadWholeFile(path);
     if (!read)
         throw win::Failure("Cannot open file " + path);
-    // The lines are views into the bytes, kept where they are.
+    // The lines are read from the bytes, kept where they are.
     auto bytes = std::make_unique<const std::string>(std::move(*read));
-    std::vector<std::string_view> lines = SplitLineViews(*bytes);
-    auto damaged = FirstDamagedGroup(lines);
-    if (const auto cut = FirstGroupCutByNul(*bytes, lines.size()))
+    const LineSurvey survey = SurveyLines(*bytes);
+    auto damaged = survey.damaged;
+    if (const auto cut = FirstGroupCutByNul(*bytes, survey.count))
         damaged = std::min(damaged.value_or(*cut), *cut);
     std::string original = damaged ? *bytes : std::string();
-    rawdata.Adopt(std::move(bytes), std::move(lines));
+    rawdata.Adopt(std::move(bytes), survey.count);
     if (!damaged)
         return std::nullopt;
     rawdata.truncate(*damaged);
