@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <set>
 
 namespace {
@@ -40,6 +41,40 @@ TEST(LineListSplitting, BreaksAtCrLfAndCrLfPairs) {
         LineList list({"replaced"});
         list.setText(cases[i].bytes);
         EXPECT_EQ(list.lines(), cases[i].lines);
+    }
+}
+
+// The line reader looks at eight bytes at a time: breaks at every place
+// of a word, bytes with the high bit set, NUL, and texts of every length
+// agree with a byte-by-byte reading.
+TEST(LineListSplitting, TheWordwiseReaderAgreesWithAByteByByteReading) {
+    const auto byteByByte = [](std::string_view bytes) {
+        bytes = bytes.substr(0, bytes.find('\0'));
+        Lines lines;
+        std::string line;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != '\r' && bytes[i] != '\n') {
+                line += bytes[i];
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        return lines;
+    };
+    std::mt19937 random(3);
+    const char alphabet[] = {'a', '\r', '\n', '\x8D', '\x8A', '\x0E', '\x0C', '\x09', '\xFF'};
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes(random() % 40, 'x');
+        for (char& c : bytes)
+            c = random() % 3 ? 'x' : alphabet[random() % std::size(alphabet)];
+        if (round % 50 == 0 && !bytes.empty())
+            bytes[random() % bytes.size()] = '\0';
+        ASSERT_EQ(SplitLines(bytes), byteByByte(bytes)) << ::testing::PrintToString(bytes);
     }
 }
 

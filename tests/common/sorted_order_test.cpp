@@ -3,6 +3,7 @@
 #include "common/sorted_line_list.h"
 #include "common/text_order.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <random>
 #include <string_view>
@@ -85,6 +86,37 @@ std::vector<std::string> RandomTexts(std::mt19937& random, std::size_t count) {
         texts.push_back(text);
     }
     return texts;
+}
+
+// The comparison passes over equal bytes eight at a time: long texts that
+// differ at every place of a word, in letter case only or not at all,
+// compare as folding byte by byte compares them.
+TEST(TextOrder, LongTextsCompareAsFoldingByteByByteDoes) {
+    const auto byteByByte = [](std::string_view a, std::string_view b) {
+        const auto fold = [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 'A' && byte <= 'Z' ? byte + 32 : byte;
+        };
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (fold(a[i]) != fold(b[i]))
+                return fold(a[i]) < fold(b[i]) ? -1 : 1;
+        return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    };
+    std::mt19937 random(13);
+    const std::string base = "Install Shield Setup Program (1997) \xC9"
+                             "dition";
+    for (int round = 0; round < 5000; ++round) {
+        std::string a = base.substr(0, random() % (base.size() + 1));
+        std::string b = base.substr(0, random() % (base.size() + 1));
+        for (std::string* text : {&a, &b})
+            if (!text->empty() && random() % 2) {
+                char& c = (*text)[random() % text->size()];
+                c = random() % 2 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                                 : static_cast<char>(random());
+            }
+        ASSERT_EQ(Sign(CompareText(a, b)), byteByByte(a, b))
+            << ::testing::PrintToString(a) << " vs " << ::testing::PrintToString(b);
+    }
 }
 
 TEST(TextOrder, TheSortKeyKeepsTheOrder) {

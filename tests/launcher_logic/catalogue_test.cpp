@@ -92,7 +92,12 @@ TEST_P(RandomCatalogues, GiveTheListsOfTheStepByStepRoutines) {
         RandomCatalogue random(seed, *GetParam().stems);
         Catalogue fast;
         NaiveCatalogue naive;
-        fast.rawdata = naive.rawdata = random.Raw(random.Below(GetParam().largest));
+        naive.rawdata = random.Raw(random.Below(GetParam().largest));
+        // Half the catalogues are read from a file's bytes.
+        if (seed % 2 == 0)
+            fast.rawdata = naive.rawdata;
+        else
+            fast.rawdata.setText(naive.rawdata.text());
         fast.loadlists();
         naive.loadlists();
         ExpectSameLists(fast, naive, "load, seed " + std::to_string(seed));
@@ -147,6 +152,12 @@ TEST_P(RandomCatalogues, GiveTheListsOfTheStepByStepRoutines) {
             naive.rebuildraw();
             naive.loadlists();
             ExpectSameLists(fast, naive, label);
+            // Saved and read again, as at the next start.
+            if (random.Below(5) == 0) {
+                fast.rawdata.setText(fast.rawdata.text());
+                fast.loadlists();
+                ExpectSameLists(fast, naive, label + " read again");
+            }
             // The window's search is prepared after most rebuilds.
             if (random.Below(4) != 0) {
                 naive.mergerecords();
@@ -234,6 +245,41 @@ TEST(CatalogueModel, AnAddedRecordIsFiledUnderItsKindByTheRebuild) {
     EXPECT_EQ(catalogue.winlist(), std::vector<std::string_view>{"Paint"});
     EXPECT_EQ(catalogue.windata(), std::vector<std::string_view>{"Paint+^P.EXE^NONE"});
     EXPECT_EQ(catalogue.dosdata(), std::vector<std::string_view>{"Doom^D.EXE^NONE"});
+}
+
+// A file the launcher wrote is its merged list in order: its lines then
+// follow that list instead of being kept a second time. Any other file is
+// kept as it is until the first change rebuilds it.
+TEST(CatalogueModel, OnlyAFileInMergedOrderIsFollowedByItsLines) {
+    const std::string written = "Alpha\r\nA.EXE\r\nNONE\r\n \r\n"
+                                "ALPHA\r\nB.EXE\r\nNONE\r\n \r\n"
+                                "Beta+\r\nB.EXE\r\nNONE\r\n \r\n";
+    struct Case {
+        const char* label;
+        std::string text;
+        bool followed;
+    } const cases[] = {
+        {"written by the launcher", written, true},
+        {"empty", "", true},
+        {"out of order", "Beta\r\nB\r\nNONE\r\n \r\nAlpha\r\nA\r\nNONE\r\n \r\n", false},
+        {"lower-case first letter", "alpha\r\nA\r\nNONE\r\n \r\n", false},
+        {"a caret in a field", "Al^pha\r\nA\r\nNONE\r\n \r\n", false},
+        {"another separator", "Alpha\r\nA\r\nNONE\r\n-\r\n", false},
+        {"the last separator missing", "Alpha\r\nA\r\nNONE\r\n", false},
+        {"LF breaks", "Alpha\nA\nNONE\n \n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Catalogue catalogue;
+        catalogue.rawdata.setText(c.text);
+        const std::vector<std::string> lines = catalogue.rawdata.lines();
+        catalogue.loadlists();
+        EXPECT_EQ(catalogue.rawdata.Following(), c.followed);
+        EXPECT_EQ(catalogue.rawdata.lines(), lines);
+        // Either way a rebuild's file is followed.
+        catalogue.Rebuild();
+        EXPECT_TRUE(catalogue.rawdata.Following());
+    }
 }
 
 TEST(CatalogueModel, DeletingOutsideTheListIsAnIndexFailure) {
