@@ -117,13 +117,21 @@ bool Catalogue::ChangedSinceLoad() const {
 bool Catalogue::RawIsMergedList() const {
     if (rawdata.count() != templist_.size() * 4)
         return false;
-    for (std::size_t i = 0; i < templist_.size(); ++i) {
-        const std::optional<Fields> fields = SettledFields(templist_[i]);
-        if (!fields || rawdata.at(4 * i) != fields->name || rawdata.at(4 * i + 1) != fields->run ||
-            rawdata.at(4 * i + 2) != fields->setup || rawdata.at(4 * i + 3) != " ")
-            return false;
-    }
-    return true;
+    // The lines are walked in order, as the file's text holds them.
+    bool same = true;
+    std::size_t line = 0;
+    std::array<std::string_view, 4> expected;
+    rawdata.ForEachLine([&](std::string_view text) {
+        if (same && line % 4 == 0) {
+            const std::optional<Fields> fields = SettledFields(templist_[line / 4]);
+            same = fields.has_value();
+            if (same)
+                expected = {fields->name, fields->run, fields->setup, " "};
+        }
+        same = same && text == expected[line % 4];
+        ++line;
+    });
+    return same;
 }
 
 void Catalogue::PrepareSearch() {
