@@ -115,3 +115,12 @@ class LineReader {
 
     std::string_view rest_;
 };
+
+// Visits the first `count` lines of the bytes in order.
+template <typename Visit>
+void ForEachLineOf(std::string_view bytes, std::size_t count, Visit visit) {
+    LineReader reader(bytes);
+    std::string_view line;
+    for (std::size_t i = 0; i < count && reader.Next(line); ++i)
+        visit(line);
+}

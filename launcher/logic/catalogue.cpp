@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -58,6 +59,23 @@ struct Gathered {
         recordList = std::move(records);
     }
 };
+
+// The raw lines in groups of four: name, RUN file, SETUP file, separator.
+// The last group may lack its separator (`separated` false).
+using Group = std::array<std::string_view, 4>;
+template <typename Lines, typename Visit> void ForEachGroup(const Lines& forEachLine, Visit visit) {
+    Group group;
+    std::size_t filled = 0;
+    forEachLine([&](std::string_view line) {
+        group[filled++] = line;
+        if (filled == group.size()) {
+            visit(group, true);
+            filled = 0;
+        }
+    });
+    if (filled > 0)
+        visit(group, false);
+}
 
 } // namespace
 
@@ -274,51 +292,72 @@ void Catalogue::loadlists() {
     if (lineCount % 4 == 1 || lineCount % 4 == 2)
         throw win::Failure("List index out of bounds"); // a group cut short
     const std::size_t entries = (lineCount + 3) / 4;
-    std::size_t windowsEntries = 0;
-    std::size_t line = 0;
-    rawdata.ForEachLine([&](std::string_view text) {
-        if (line++ % 4 == 0 && IsWindowsName(text))
-            ++windowsEntries;
-    });
+    const auto rawLines = [this](auto visit) { rawdata.ForEachLine(visit); };
 
-    TextArena recordText;
-    Gathered dos(entries - windowsEntries);
-    Gathered win(windowsEntries);
     // While the raw lines are settled records in the merged order, written
     // out four lines each, that order is the merged list: the stable merge
     // keeps records equal but for letter case in the order of the file,
     // as their names (the same but for case) keep them in the name lists.
-    std::vector<std::string_view> inFileOrder;
-    inFileOrder.reserve(WithRoomToGrow(entries));
-    FillFreshPages(inFileOrder.data(), entries * sizeof(std::string_view));
+    std::size_t windowsEntries = 0;
     bool mergedInFile = true;
-    std::array<std::string_view, 4> group;
-    std::size_t filled = 0;
-    const auto gather = [&](bool separated) {
+    std::string previous;
+    std::string record;
+    ForEachGroup(rawLines, [&](const Group& group, bool separated) {
+        windowsEntries += IsWindowsName(group[0]) ? 1 : 0;
+        if (!mergedInFile)
+            return;
+        // The record is made in a buffer that keeps its room from entry to
+        // entry.
+        record.assign(group[0]);
+        record.append(1, kFieldSeparator).append(group[1]);
+        record.append(1, kFieldSeparator).append(group[2]);
+        mergedInFile = separated && group[3] == " " && SettledFields(record) &&
+                       (previous.empty() || CompareText(previous, record) <= 0);
+        std::swap(previous, record);
+    });
+
+    // The records of such a file are made in place of its bytes: each is
+    // shorter than its four lines, so it is written behind the lines still
+    // to be read. Any other file's records are copied out.
+    CatalogueLines::Text text = mergedInFile ? rawdata.TakeText() : CatalogueLines::Text{};
+    char* written = text.bytes ? text.bytes->data() : nullptr;
+    TextArena recordText;
+    Gathered dos(entries - windowsEntries);
+    Gathered win(windowsEntries);
+    std::vector<std::string_view> inFileOrder;
+    if (mergedInFile) {
+        inFileOrder.reserve(WithRoomToGrow(entries));
+        FillFreshPages(inFileOrder.data(), entries * sizeof(std::string_view));
+    }
+    const auto gather = [&](const Group& group, bool) {
         const std::string_view separator(&kFieldSeparator, 1);
         const std::string_view name = group[0];
-        const std::string_view record =
-            recordText.Join({name, separator, group[1], separator, group[2]});
+        // Read before the record is written over the group's bytes.
         const bool windows = IsWindowsName(name);
+        std::string_view record;
+        if (written) {
+            char* const start = written;
+            for (const std::string_view piece : {name, separator, group[1], separator, group[2]}) {
+                std::memmove(written, piece.data(), piece.size()); // never ahead of the piece
+                written += piece.size();
+            }
+            record = {start, static_cast<std::size_t>(written - start)};
+        } else {
+            record = recordText.Join({name, separator, group[1], separator, group[2]});
+        }
         Gathered& kind = windows ? win : dos;
         kind.names.push_back(record.substr(0, name.size() - (windows ? 1 : 0)));
         kind.records.push_back(record);
-        mergedInFile = mergedInFile && separated && group[3] == " " && SettledFields(record) &&
-                       (inFileOrder.empty() || CompareText(inFileOrder.back(), record) <= 0);
         if (mergedInFile)
             inFileOrder.push_back(record);
     };
-    rawdata.ForEachLine([&](std::string_view text) {
-        group[filled++] = text;
-        if (filled == group.size()) {
-            gather(true);
-            filled = 0;
-        }
-    });
-    if (filled > 0)
-        gather(false); // the last group, without its separator line
+    if (text.bytes)
+        ForEachGroup([&](auto visit) { ForEachLineOf(*text.bytes, text.count, visit); }, gather);
+    else
+        ForEachGroup(rawLines, gather);
 
     recordText_ = std::move(recordText);
+    fileRecords_ = std::move(text.bytes);
     dos.SortInto(doslist_, dosdata_);
     win.SortInto(winlist_, windata_);
     loadedRaw_ = rawdata.version();

@@ -3,11 +3,12 @@
 // two tabs, the record lines of each kind in step with those names, and the
 // merged list of every record line.
 //
-// The record lines are kept one after another in one arena, and the lists
-// are views into it: a name is the beginning of its record line. Every
-// file the launcher wrote is its merged list written out in order; loading
-// one finds the merged list in the file's order, and the file's lines then
-// follow that list instead of being kept twice (catalogue_lines.h).
+// The record lines are kept one after another, and the lists are views
+// into them: a name is the beginning of its record line. Every file the
+// launcher wrote is its merged list written out in order; loading one finds
+// the merged list in the file's order, makes the records in place of the
+// file's bytes, and the file's lines then follow that list instead of being
+// kept a second time (catalogue_lines.h).
 //
 // Every sorted list uses the suite's one case-insensitive order; a line goes
 // after the lines that compare equal to it, so equal names keep the order in
@@ -23,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,7 +115,9 @@ class Catalogue {
     void FileAddition(std::string_view record);
 
     // Every record line the lists below show, and those deleted since the
-    // lists were loaded.
+    // lists were loaded: a file's bytes made into its records in place, and
+    // the records copied or added.
+    std::unique_ptr<std::string> fileRecords_;
     TextArena recordText_;
     std::vector<std::string_view> doslist_;
     std::vector<std::string_view> winlist_;

@@ -70,7 +70,7 @@ void CatalogueLines::clear() {
 }
 
 void CatalogueLines::setText(std::string bytes) {
-    auto kept = std::make_unique<const std::string>(std::move(bytes));
+    auto kept = std::make_unique<std::string>(std::move(bytes));
     std::size_t count = 0;
     LineReader reader(*kept);
     for (std::string_view line; reader.Next(line);)
@@ -78,7 +78,7 @@ void CatalogueLines::setText(std::string bytes) {
     Adopt(std::move(kept), count);
 }
 
-void CatalogueLines::Adopt(std::unique_ptr<const std::string> bytes, std::size_t count) {
+void CatalogueLines::Adopt(std::unique_ptr<std::string> bytes, std::size_t count) {
     clear();
     bytes_ = std::move(bytes);
     textCount_ = count;
@@ -128,4 +128,13 @@ void CatalogueLines::Detach() {
     ForEachLine([this, &lines](std::string_view line) { lines.push_back(added_.Add(line)); });
     records_ = nullptr;
     lines_ = std::move(lines);
+}
+
+CatalogueLines::Text CatalogueLines::TakeText() {
+    if (!HeldAsText())
+        return {};
+    Text text{std::move(bytes_), textCount_};
+    textCount_ = 0;
+    linesMade_ = true;
+    return text;
 }

@@ -45,7 +45,7 @@ class CatalogueLines {
     // The lines of the bytes, by the line list's rules.
     void setText(std::string bytes);
     // Holds the first `count` lines of the bytes, as text.
-    void Adopt(std::unique_ptr<const std::string> bytes, std::size_t count);
+    void Adopt(std::unique_ptr<std::string> bytes, std::size_t count);
     // Keeps the first `count` lines only.
     void truncate(std::size_t count);
     // Every line followed by CR LF.
@@ -64,6 +64,15 @@ class CatalogueLines {
     // Holds the lines followed as lines of their own.
     void Detach();
 
+    // Lines held as text hand their bytes over, for the records to be made
+    // of them in place; the lines are to Follow those records next. Null
+    // (and nothing handed over) when the lines are not held as text.
+    struct Text {
+        std::unique_ptr<std::string> bytes;
+        std::size_t count = 0; // of lines
+    };
+    Text TakeText();
+
   private:
     static constexpr std::size_t kLinesPerRecord = 4;
     static std::array<std::string_view, kLinesPerRecord> LinesOfRecord(std::string_view record);
@@ -72,7 +81,7 @@ class CatalogueLines {
     void MakeLines() const;
     void Renew();
 
-    std::unique_ptr<const std::string> bytes_;
+    std::unique_ptr<std::string> bytes_;
     std::size_t textCount_ = 0; // of lines held as text
     mutable std::vector<std::string_view> lines_;
     mutable bool linesMade_ = true;
@@ -89,10 +98,7 @@ template <typename Visit> void CatalogueLines::ForEachLine(Visit visit) const {
         return;
     }
     if (HeldAsText()) {
-        LineReader reader(*bytes_);
-        std::string_view line;
-        for (std::size_t i = 0; i < textCount_ && reader.Next(line); ++i)
-            visit(line);
+        ForEachLineOf(*bytes_, textCount_, visit);
         return;
     }
     for (const std::string_view line : lines_)

@@ -77,7 +77,7 @@ std::optional<CatalogueDamage> LoadCatalogue(const std::string& path, CatalogueL
     if (!read)
         throw win::Failure("Cannot open file " + path);
     // The lines are read from the bytes, kept where they are.
-    auto bytes = std::make_unique<const std::string>(std::move(*read));
+    auto bytes = std::make_unique<std::string>(std::move(*read));
     const LineSurvey survey = SurveyLines(*bytes);
     auto damaged = survey.damaged;
     if (const auto cut = FirstGroupCutByNul(*bytes, survey.count))
