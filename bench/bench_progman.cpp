@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,13 +38,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Made at the first need and taken down at the end of main: a static
+// application would be taken down after Qt's own statics, which crashes.
+std::unique_ptr<QApplication> application;
+
 QApplication& Application() {
     static int argc = 1;
     static char name[] = "bench_progman";
     static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication application(argc, argv);
-    return application;
+    if (!application) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        application = std::make_unique<QApplication>(argc, argv);
+    }
+    return *application;
 }
 
 fs::path Programs() {
@@ -253,5 +260,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
     RatioReporter reporter;
-    return RunBenchmarksInTemporaryRoot(argc, argv, &reporter);
+    const int status = RunBenchmarksInTemporaryRoot(argc, argv, &reporter);
+    application.reset();
+    return status;
 }
