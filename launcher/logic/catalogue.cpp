@@ -89,7 +89,7 @@ std::optional<Catalogue::Fields> Catalogue::SettledFields(std::string_view recor
         return std::nullopt;
     const Fields fields{record.substr(0, first), record.substr(first + 1, second - first - 1),
                         record.substr(second + 1)};
-    if (!fields.name.empty() && fields.name[0] >= 'a' && fields.name[0] <= 'z')
+    if (StartsLowerCase(fields.name))
         return std::nullopt;
     return fields;
 }
@@ -170,7 +170,7 @@ void Catalogue::rebuildraw() {
     rawdata.clear();
     for (const std::string_view record : merged) {
         const RecordFields fields = SplitRecordFields(record);
-        if (!fields.name.empty() && fields.name[0] >= 'a' && fields.name[0] <= 'z')
+        if (StartsLowerCase(fields.name))
             rawdata.add(capitalizefirst(std::string(fields.name)));
         else
             rawdata.add(fields.name);
@@ -245,7 +245,7 @@ void Catalogue::FileAdditions() {
     // theirs.
     std::vector<bool> windows;
     for (std::string_view& record : added) {
-        if (record[0] >= 'a' && record[0] <= 'z')
+        if (StartsLowerCase(record))
             record = recordText_.Add(capitalizefirst(std::string(record)));
         windows.push_back(IsWindowsName(SettledFields(record)->name));
     }

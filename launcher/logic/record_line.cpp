@@ -22,7 +22,7 @@ Record splitrecord(std::string_view recordLine) {
 }
 
 std::string capitalizefirst(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+    if (StartsLowerCase(text))
         text[0] = static_cast<char>(text[0] - 'a' + 'A');
     return text;
 }

@@ -29,6 +29,11 @@ struct RecordFields {
 };
 RecordFields SplitRecordFields(std::string_view recordLine);
 
+// Whether the first character is a letter from a to z.
+inline bool StartsLowerCase(std::string_view text) {
+    return !text.empty() && text[0] >= 'a' && text[0] <= 'z';
+}
+
 // Upper-cases the first character when it is a letter from a to z.
 std::string capitalizefirst(std::string text);
 
