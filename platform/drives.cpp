@@ -505,18 +505,18 @@ std::optional<Resolution> ResolveHoldingFolder(std::string_view windowsPath) {
     return ResolveBelowDrive(windowsPath, true, LastName::LookUp);
 }
 
-std::optional<NamesBelowDrive> ResolveNamesBelowDrive(std::string_view windowsPath) {
+std::optional<NamesBelowDrive> ResolveNamesBelowDrive(std::string_view windowsPath, LastName last) {
     const OneLookAtReports look;
     auto full = ResolveFullPath(windowsPath);
     const auto drive = full ? FindDrive(full->drive) : std::nullopt;
     if (!drive)
         return std::nullopt;
-    const Resolution resolution =
-        ResolveNames(drive->host.native(), full->components, LastName::LookUp);
+    const Resolution resolution = ResolveNames(drive->host.native(), full->components, last);
     NamesBelowDrive names;
     names.driveFolder = drive->host.native();
     names.foldersFound = resolution.folderExists || full->components.empty();
     names.lastMissing = resolution.lastMissing;
+    names.holdingFolder = resolution.holdingFolder;
     names.windowsNames = std::move(full->components);
     // The resolution joins the host's names below the drive's folder with
     // '/', which no host name holds.

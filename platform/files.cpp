@@ -157,10 +157,10 @@ bool CreateDirectoryA(std::string_view path) {
 }
 
 bool DeleteFileA(std::string_view path) {
-    const auto held = detail::HoldName(path);
+    const auto held = detail::HoldName(path, detail::FolderHold::ReuseLast);
     if (!held || held->name.empty() || !held->status || S_ISDIR(held->status->st_mode))
         return false;
-    const int folder = held->folder.get();
+    const int folder = held->folderFd();
     // A symbolic link is removed itself; the file it points to stays.
     if (!S_ISLNK(held->status->st_mode) && !MayReplace(folder, held->name, *held->status))
         return false;
@@ -168,13 +168,13 @@ bool DeleteFileA(std::string_view path) {
 }
 
 bool RemoveDirectoryA(std::string_view path) {
-    const auto held = detail::HoldName(path);
+    const auto held = detail::HoldName(path, detail::FolderHold::ReuseLast);
     if (!held || held->name.empty() || !held->status || !S_ISDIR(held->status->st_mode))
         return false;
     // A drive's folder is never removed, by whichever path it is named.
     if (detail::DriveFolders().contains(detail::IdOf(*held->status)))
         return false;
-    return unlinkat(held->folder.get(), held->name.c_str(), AT_REMOVEDIR) == 0;
+    return unlinkat(held->folderFd(), held->name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 DWORD GetFileAttributesA(std::string_view path) {
@@ -201,10 +201,10 @@ bool SetFileAttributesA(std::string_view path, DWORD attributes) {
     mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
     if (held->name.empty()) {
         // A drive's own folder: the held folder itself.
-        const std::string self = "/proc/self/fd/" + std::to_string(held->folder.get());
+        const std::string self = "/proc/self/fd/" + std::to_string(held->folderFd());
         return chmod(self.c_str(), mode) == 0;
     }
-    return fchmodat(held->folder.get(), held->name.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0;
+    return fchmodat(held->folderFd(), held->name.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool FileExists(std::string_view path) {

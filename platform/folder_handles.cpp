@@ -27,6 +27,32 @@ std::optional<struct stat> LinkStatusIn(int folder, const std::string& name) {
     return info;
 }
 
+// The drive's folder and, below it, the folders that the first `count`
+// names lead to, entered one at a time; an empty handle where that fails.
+UniqueFd WalkToFolder(const NamesBelowDrive& names, std::size_t count) {
+    UniqueFd folder(open(names.driveFolder.c_str(), kHoldFlags));
+    for (std::size_t i = 0; folder && i < count; ++i) {
+        UniqueFd next = EnterFolder(folder.get(), names.hostNames[i]);
+        // The lookup found this folder under another spelling than the one
+        // there now: the folder itself is asked.
+        if (!next && errno == ENOENT && names.foldersFound) {
+            const std::string name = FindEntryIn(folder.get(), names.windowsNames[i]);
+            if (!name.empty())
+                next = EnterFolder(folder.get(), name);
+        }
+        folder = std::move(next);
+    }
+    return folder;
+}
+
+// The folder that the last HoldName with FolderHold::ReuseLast held on this
+// thread, and its identity when it was held.
+struct LastHeldFolder {
+    std::pair<dev_t, ino_t> identity{};
+    std::shared_ptr<const UniqueFd> folder;
+};
+thread_local LastHeldFolder lastHeld;
+
 } // namespace
 
 FileId IdOf(const struct stat& info) {
@@ -66,43 +92,55 @@ std::string FindEntryIn(int folder, std::string_view windowsName) {
     return found;
 }
 
-std::optional<HeldName> HoldName(std::string_view windowsPath) {
-    const auto names = ResolveNamesBelowDrive(windowsPath);
+std::optional<HeldName> HoldName(std::string_view windowsPath, FolderHold hold) {
+    // The last name is looked at in the held folder itself: as typed first,
+    // which is what a lookup finds whenever that spelling is there.
+    const auto names = ResolveNamesBelowDrive(windowsPath, LastName::AsTyped);
     if (!names)
         return std::nullopt;
-    HeldName held{UniqueFd(open(names->driveFolder.c_str(), kHoldFlags)), {}, std::nullopt};
-    if (!held.folder)
-        return std::nullopt;
+    HeldName held;
     if (names->hostNames.empty()) {
+        UniqueFd drive(open(names->driveFolder.c_str(), kHoldFlags));
         struct stat info {};
-        if (fstat(held.folder.get(), &info) != 0)
+        if (!drive || fstat(drive.get(), &info) != 0)
             return std::nullopt;
+        held.folder = std::make_shared<const UniqueFd>(std::move(drive));
         held.status = info;
         return held;
     }
     const std::size_t last = names->hostNames.size() - 1;
-    for (std::size_t i = 0; i < last; ++i) {
-        UniqueFd next = EnterFolder(held.folder.get(), names->hostNames[i]);
-        // The lookup found this folder under another spelling than the one
-        // there now: the folder itself is asked.
-        if (!next && errno == ENOENT && names->foldersFound) {
-            const std::string name = FindEntryIn(held.folder.get(), names->windowsNames[i]);
-            if (!name.empty())
-                next = EnterFolder(held.folder.get(), name);
-        }
-        if (!next)
+    const auto& holder = names->holdingFolder;
+    const bool reuse = hold == FolderHold::ReuseLast && holder;
+    if (reuse && lastHeld.folder && lastHeld.identity == *holder) {
+        held.folder = lastHeld.folder;
+    } else {
+        UniqueFd walked = WalkToFolder(*names, last);
+        if (!walked)
             return std::nullopt;
-        held.folder = std::move(next);
+        struct stat info {};
+        const bool same = reuse && fstat(walked.get(), &info) == 0 &&
+                          std::pair(info.st_dev, info.st_ino) == *holder;
+        held.folder = std::make_shared<const UniqueFd>(std::move(walked));
+        if (same)
+            lastHeld = {*holder, held.folder};
     }
-    held.name = names->hostNames[last];
-    held.status = LinkStatusIn(held.folder.get(), held.name);
-    if (!held.status && errno == ENOENT && names->foldersFound && !names->lastMissing) {
-        if (std::string name = FindEntryIn(held.folder.get(), names->windowsNames[last]);
-            !name.empty()) {
-            held.name = std::move(name);
-            held.status = LinkStatusIn(held.folder.get(), held.name);
-        }
-    }
+    // True when the folder holds no entry of that name.
+    const auto tryName = [&held](std::string name) {
+        held.name = std::move(name);
+        held.status = LinkStatusIn(held.folderFd(), held.name);
+        return !held.status && errno == ENOENT;
+    };
+    if (!tryName(names->hostNames[last]) || !names->foldersFound)
+        return held;
+    // Another spelling, as the lookup finds it; where the lookup's knowledge
+    // of the folder is behind the folder itself, the folder is asked.
+    const auto lookedUp = ResolveNamesBelowDrive(windowsPath);
+    if (!lookedUp || lookedUp->lastMissing || lookedUp->hostNames.size() != last + 1)
+        return held;
+    if (lookedUp->hostNames[last] != held.name && !tryName(lookedUp->hostNames[last]))
+        return held;
+    if (std::string name = FindEntryIn(held.folderFd(), names->windowsNames[last]); !name.empty())
+        tryName(std::move(name));
     return held;
 }
 

@@ -89,8 +89,8 @@ bool WalkFolderTree(std::string_view folder, int maxDepth, FolderTreeVisitor& vi
     if (!held || !held->status || !S_ISDIR(held->status->st_mode))
         return false;
     const UniqueFd opened(held->name.empty()
-                              ? openat(held->folder.get(), ".", kReadFolderFlags)
-                              : openat(held->folder.get(), held->name.c_str(), kReadFolderFlags));
+                              ? openat(held->folderFd(), ".", kReadFolderFlags)
+                              : openat(held->folderFd(), held->name.c_str(), kReadFolderFlags));
     std::string path(folder);
     // A drive's root keeps its backslash in the path given; its entries
     // must not get a second one.

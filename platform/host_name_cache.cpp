@@ -243,6 +243,8 @@ class NameCache {
             const bool isLast = i + 1 == names.size();
             if (isLast && exists)
                 result.folderExists = folderIsTrusted || IsFolder(result.host);
+            if (isLast && exists && folder && !result.throughLink)
+                result.holdingFolder = std::pair(folder->identity.device, folder->identity.inode);
             if (!exists || (isLast && last == LastName::AsTyped)) {
                 append(result.host, exact);
                 continue;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace win::detail {
@@ -59,6 +60,10 @@ struct Resolution {
     bool lastMissing = false;
     // A name on the way, the last one included, is a symbolic link.
     bool throughLink = false;
+    // The identity (device, inode) of the folder that holds the last name,
+    // when that folder is watched and no link leads to it: what the path
+    // leads to now, as the kernel's reports vouch for it.
+    std::optional<std::pair<dev_t, ino_t>> holdingFolder;
 };
 
 // Resolves names below start (a drive's folder, named the kernel's own way).

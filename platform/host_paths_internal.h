@@ -30,9 +30,12 @@ struct NamesBelowDrive {
     bool foldersFound = false;
     // It found those folders and the last name missing from the last one.
     bool lastMissing = false;
+    // As in Resolution.
+    std::optional<std::pair<dev_t, ino_t>> holdingFolder;
 };
 
 // nullopt where ToHostPath gives nullopt.
-std::optional<NamesBelowDrive> ResolveNamesBelowDrive(std::string_view windowsPath);
+std::optional<NamesBelowDrive> ResolveNamesBelowDrive(std::string_view windowsPath,
+                                                      LastName last = LastName::LookUp);
 
 } // namespace win::detail

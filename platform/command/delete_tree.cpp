@@ -90,7 +90,7 @@ DeleteTreeResult DeleteTree(std::string_view windowsPath) {
     if (!held->status)
         return DeleteTreeResult::NotFound;
     const Kept kept{win::RunningPrograms::Now(), win::detail::DriveFolders()};
-    return DeleteEntry(held->folder.get(), held->name, *held->status, kept)
+    return DeleteEntry(held->folderFd(), held->name, *held->status, kept)
                ? DeleteTreeResult::Deleted
                : DeleteTreeResult::Failed;
 }

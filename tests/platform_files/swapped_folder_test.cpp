@@ -7,6 +7,7 @@
 #include "tests/support/folder_swapper.h"
 #include "tests/support/temp_root.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -39,24 +40,28 @@ class FolderOnTheWay : public RootTest, public ::testing::WithParamInterface<Fil
   protected:
     // The installation's folder and the user's hold the same names.
     FolderOnTheWay() {
-        for (const fs::path& folder : {user, data / "swapped", data / "plain"}) {
-            for (int i = 0; i < 100; ++i) {
-                TempRoot::writeFile(folder / ("file" + std::to_string(i)), "x");
-                fs::create_directories(folder / ("folder" + std::to_string(i)));
-            }
+        for (const fs::path& folder : {user, data / "swapped", data / "plain"})
+            Fill(folder);
+    }
+    static void Fill(const fs::path& folder) {
+        for (int i = 0; i < 100; ++i) {
+            TempRoot::writeFile(folder / ("file" + std::to_string(i)), "x");
+            fs::create_directories(folder / ("folder" + std::to_string(i)));
         }
     }
     static std::string Entry(const char* folder, int i) {
         return std::string("C:\\data\\") + folder + "\\" + GetParam().entry + std::to_string(i);
     }
+    // The file and the folder of that number are there, the file writable.
+    static void ExpectUntouched(const fs::path& folder, int i) {
+        const fs::path file = folder / ("file" + std::to_string(i));
+        EXPECT_TRUE(fs::exists(file)) << file;
+        EXPECT_NE(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none) << file;
+        EXPECT_TRUE(fs::is_directory(folder / ("folder" + std::to_string(i)))) << file;
+    }
     void ExpectUserFilesUntouched() const {
-        for (int i = 0; i < 100; ++i) {
-            const fs::path file = user / ("file" + std::to_string(i));
-            EXPECT_TRUE(fs::exists(file)) << i;
-            EXPECT_NE(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none)
-                << i;
-            EXPECT_TRUE(fs::is_directory(user / ("folder" + std::to_string(i)))) << i;
-        }
+        for (int i = 0; i < 100; ++i)
+            ExpectUntouched(user, i);
     }
 
     const fs::path user = root.path() / "user";
@@ -82,6 +87,22 @@ TEST_P(FolderOnTheWay, ThatIsALinkMakesTheCallFail) {
     for (int i = 0; i < 100; ++i)
         EXPECT_FALSE(GetParam().call(Entry("linked", i))) << i;
     ExpectUserFilesUntouched();
+}
+
+// A call in a folder, then another process moves that folder away and puts
+// a new one of the same name in its place: the next call acts in the new
+// folder, not in the one the first call held.
+TEST_P(FolderOnTheWay, ReplacedBetweenTwoCallsTheSecondActsInTheNewFolder) {
+    ASSERT_TRUE(GetParam().call(Entry("plain", 0)));
+    const fs::path plain = data / "plain";
+    const fs::path moved = data / "moved";
+    const std::string replace = "mv '" + plain.string() + "' '" + moved.string() + "'";
+    ASSERT_EQ(std::system(replace.c_str()), 0);
+    Fill(plain);
+    EXPECT_TRUE(GetParam().call(Entry("plain", 1)));
+    ExpectUntouched(moved, 1);
+    EXPECT_TRUE(GetParam().call(Entry("moved", 1)));
+    ExpectUntouched(plain, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FolderOnTheWay, ::testing::ValuesIn(kCalls),
