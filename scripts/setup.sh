@@ -9,17 +9,30 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev
           libbenchmark-dev liblnk-utils fonts-dejavu-core fonts-liberation
           dosbox nasm desktop-file-utils python3-xdg libglib2.0-bin strace help2man "$@")
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        missing+=("$package")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
+# Wine starts the Windows programs; the graphics and sound stacks it
+# recommends are not needed for that.
+lean_packages=(wine)
+
+not_installed() {
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            echo "$package"
+    done
+}
+mapfile -t missing < <(not_installed "${packages[@]}")
+mapfile -t missing_lean < <(not_installed "${lean_packages[@]}")
+if ((${#missing[@]} + ${#missing_lean[@]})); then
+    echo "Installing: ${missing[*]} ${missing_lean[*]}"
     sudo=""
     [[ $(id -u) -ne 0 ]] && sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    if ((${#missing[@]})); then
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    fi
+    if ((${#missing_lean[@]})); then
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+            "${missing_lean[@]}"
+    fi
 fi
 
 if [[ ! -f build/build.ninja ]]; then
