@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <limits>
 
 namespace win {
 
@@ -25,6 +26,9 @@ QPushButton* NewButton(const QString& text, const QRect& place, QWidget* parent)
 QLineEdit* NewBox(const QRect& place, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setGeometry(place);
+    // Qt's line edit cuts any text, also one set from a file, at 32,767
+    // characters; a box shows and gives back what it was given.
+    box->setMaxLength(std::numeric_limits<int>::max());
     return box;
 }
 

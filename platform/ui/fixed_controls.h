@@ -16,7 +16,7 @@ namespace win {
 QLabel* NewText(const QString& text, int left, int top, QWidget* parent);
 // A push button that Enter does not press unless it is made the default.
 QPushButton* NewButton(const QString& text, const QRect& place, QWidget* parent);
-// A one-line edit box.
+// A one-line edit box, with no limit on its text's length.
 QLineEdit* NewBox(const QRect& place, QWidget* parent);
 // A lowered frame drawn around a group of controls.
 QFrame* NewBevel(const QRect& place, QWidget* parent);

@@ -177,6 +177,28 @@ TEST_F(Editor, AnAcceptedEditReplacesTheEntryWithTheKindTheBoxGives) {
     EXPECT_TRUE(main.session.changed);
 }
 
+// A line edit holds 32,767 characters unless told otherwise: a longer name
+// or path from the file goes through the editor whole.
+class LongFields : public Editor {
+  protected:
+    void SetUp() override {
+        WriteFiles((name + "\r\n" + run + "\r\nNONE\r\n \r\n").c_str());
+        Start();
+        main.dropbox();
+    }
+    const std::string name = "Doom " + std::string(40000, 'x');
+    const std::string run = "C:\\" + std::string(50000, 'd') + "\\DOOM.EXE";
+};
+
+TEST_F(LongFields, SurviveEditAndSave) {
+    SelectDos(0);
+    WithEditor(main.edit, [&](Tadddata& editor) {
+        EXPECT_EQ(editor.aname->text().size(), qsizetype(name.size()));
+        QTest::mouseClick(editor.save, Qt::LeftButton);
+    });
+    EXPECT_EQ(main.session.catalogue.dosdata()[0], name + "^" + run + "^NONE");
+}
+
 TEST_F(Editor, EditingADosEntryAfterAddingAWindowsOneOpensCleared) {
     WithEditor(main.Add, [&](Tadddata& editor) {
         Fill(editor, "Solitaire", "C:\\WINDOWS\\SOL.EXE", "NONE", true);
