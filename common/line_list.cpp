@@ -100,16 +100,10 @@ void LineList::setText(std::string_view bytes) {
 }
 
 std::string LineList::text() const {
-    std::string bytes;
-    std::size_t size = 0;
-    for (const std::string& line : lines_)
-        size += line.size() + 2;
-    bytes.reserve(size);
-    for (const std::string& line : lines_) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    return bytes;
+    return LinesAsText([this](auto visit) {
+        for (const std::string& line : lines_)
+            visit(line);
+    });
 }
 
 void LineList::loadFromFile(std::string_view windowsPath) {
@@ -120,6 +114,10 @@ void LineList::loadFromFile(std::string_view windowsPath) {
 }
 
 void LineList::saveToFile(std::string_view windowsPath) const {
-    if (!win::WriteWholeFile(windowsPath, text()))
+    SaveLinesText(windowsPath, text());
+}
+
+void SaveLinesText(std::string_view windowsPath, std::string_view text) {
+    if (!win::WriteWholeFile(windowsPath, text))
         throw win::Failure("Cannot create file " + std::string(windowsPath));
 }

@@ -71,6 +71,21 @@ class LineList {
 // Splits bytes into lines by the line list's rules.
 std::vector<std::string> SplitLines(std::string_view bytes);
 
+// The lines that `forEachLine` hands to the function it is given, each
+// followed by CR LF: the bytes of a line list's file.
+template <typename ForEachLine> std::string LinesAsText(ForEachLine forEachLine) {
+    std::size_t size = 0;
+    forEachLine([&size](std::string_view line) { size += line.size() + 2; });
+    std::string bytes;
+    bytes.reserve(size);
+    forEachLine([&bytes](std::string_view line) { bytes.append(line).append("\r\n"); });
+    return bytes;
+}
+
+// Replaces the file atomically with a line list's bytes; raises "Cannot
+// create file %s" when it cannot.
+void SaveLinesText(std::string_view windowsPath, std::string_view text);
+
 // Reads the lines of bytes one after another, by the line list's rules,
 // without keeping them.
 class LineReader {

@@ -18,6 +18,13 @@ std::size_t WithRoomToGrow(std::size_t count) {
     return count + count / 64 + 64;
 }
 
+// Room for a list of `entries` views and more, the pages for those entries
+// asked for at once.
+void ReserveFresh(std::vector<std::string_view>& list, std::size_t entries) {
+    list.reserve(WithRoomToGrow(entries));
+    FillFreshPages(list.data(), entries * sizeof(std::string_view));
+}
+
 // One kind's entries as met in the raw lines: names and record lines, in
 // lists made in their final size, so that none grows and moves while the
 // entries are read.
@@ -26,10 +33,8 @@ struct Gathered {
     std::vector<std::string_view> records;
 
     explicit Gathered(std::size_t entries) {
-        names.reserve(WithRoomToGrow(entries));
-        records.reserve(WithRoomToGrow(entries));
-        FillFreshPages(names.data(), entries * sizeof(std::string_view));
-        FillFreshPages(records.data(), entries * sizeof(std::string_view));
+        ReserveFresh(names, entries);
+        ReserveFresh(records, entries);
     }
 
     // Sorts both by name, in place, into the catalogue's lists.
@@ -325,10 +330,8 @@ void Catalogue::loadlists() {
     Gathered dos(entries - windowsEntries);
     Gathered win(windowsEntries);
     std::vector<std::string_view> inFileOrder;
-    if (mergedInFile) {
-        inFileOrder.reserve(WithRoomToGrow(entries));
-        FillFreshPages(inFileOrder.data(), entries * sizeof(std::string_view));
-    }
+    if (mergedInFile)
+        ReserveFresh(inFileOrder, entries);
     const auto gather = [&](const Group& group, bool) {
         const std::string_view separator(&kFieldSeparator, 1);
         const std::string_view name = group[0];

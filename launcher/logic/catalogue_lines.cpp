@@ -2,7 +2,6 @@
 
 #include "launcher/logic/record_line.h"
 #include "platform/failure.h"
-#include "platform/files.h"
 
 std::array<std::string_view, CatalogueLines::kLinesPerRecord>
 CatalogueLines::LinesOfRecord(std::string_view record) {
@@ -95,20 +94,11 @@ void CatalogueLines::truncate(std::size_t count) {
 }
 
 std::string CatalogueLines::text() const {
-    std::size_t size = 0;
-    ForEachLine([&size](std::string_view line) { size += line.size() + 2; });
-    std::string bytes;
-    bytes.reserve(size);
-    ForEachLine([&bytes](std::string_view line) {
-        bytes += line;
-        bytes += "\r\n";
-    });
-    return bytes;
+    return LinesAsText([this](auto visit) { ForEachLine(visit); });
 }
 
 void CatalogueLines::saveToFile(std::string_view windowsPath) const {
-    if (!win::WriteWholeFile(windowsPath, text()))
-        throw win::Failure("Cannot create file " + std::string(windowsPath));
+    SaveLinesText(windowsPath, text());
 }
 
 void CatalogueLines::Follow(const std::vector<std::string_view>& records) {
