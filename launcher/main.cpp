@@ -13,30 +13,56 @@
 #include <QCommandLineParser>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 // The options of the catalogue commands, each one line of the usage.
 struct CommandOptions {
-    QCommandLineOption list{"list", "List every entry: kind, name, RUN file, SETUP file, "
-                                    "separated by tabs, in the catalogue's order."};
+    QCommandLineOption list{"list",
+                            "List every entry: kind (DOS or Windows), name, RUN file, SETUP "
+                            "file, separated by tabs, in the catalogue's order. A tab, a line "
+                            "break or a % in a text is written as %09, %0A, %0D or %25."};
     QCommandLineOption json{"json", "With --list: a JSON array of objects instead."};
-    QCommandLineOption run{"run", "Run the entry that typing TEXT into the search box selects.",
-                           "TEXT"};
-    QCommandLineOption setup{"setup", "Start the setup program of the entry TEXT selects.", "TEXT"};
+    QCommandLineOption run{"run",
+                           "Run the entry named NAME (letter case aside); of several so named, "
+                           "--dos, --windows or --index N chooses. With --search, NAME is typed "
+                           "into the search box instead.",
+                           "NAME"};
+    QCommandLineOption setup{
+        "setup", "Start the setup program of the entry named NAME; chosen as with --run.", "NAME"};
+    QCommandLineOption search{"search",
+                              "With --run or --setup: start the entry that typing the text into "
+                              "the search box selects, as the window finds it (--run --search "
+                              "TEXT)."};
+    QCommandLineOption find{"find",
+                            "Print the entry that typing TEXT into the search box selects, as a "
+                            "line of --list; start nothing.",
+                            "TEXT"};
     QCommandLineOption add{"add", "Add an entry named NAME (needs --run-file).", "NAME"};
     QCommandLineOption runFile{"run-file", "With --add: the command line that runs the program.",
                                "CMD"};
     QCommandLineOption setupFile{
         "setup-file", "With --add: the command line of its setup program (default: none).", "CMD"};
-    QCommandLineOption windows{"windows", "With --add or --delete: a Windows program."};
+    QCommandLineOption windows{"windows",
+                               "With --add, --delete, --run or --setup: a Windows program."};
+    QCommandLineOption dos{"dos",
+                           "With --add, --delete, --run or --setup: a DOS program (the default "
+                           "of --add and --delete)."};
     QCommandLineOption remove{"delete",
                               "Delete the DOS (or, with --windows, Windows) entry "
                               "named exactly NAME.",
                               "NAME"};
     QCommandLineOption all{"all", "With --delete: delete every entry of that name."};
-    QCommandLineOption index{"index", "With --delete: delete the Nth entry of that name.", "N"};
-    QCommandLineOption exportCsv{"export-csv", "Write the catalogue to FILE as CSV (UTF-8).",
+    QCommandLineOption index{"index",
+                             "With --delete, --run or --setup: the Nth entry of that name, from "
+                             "1, in the order in which the refusal lists them.",
+                             "N"};
+    QCommandLineOption exportCsv{"export-csv",
+                                 "Write the catalogue to FILE as CSV (UTF-8); never onto the "
+                                 "catalogue itself.",
                                  "FILE"};
     QCommandLineOption importCsv{"import-csv",
                                  "Add the entries of the CSV FILE, skipping those "
@@ -44,13 +70,14 @@ struct CommandOptions {
                                  "FILE"};
     QCommandLineOption import{"import",
                               "Add an entry for every folder of DOS or Windows programs in FOLDER "
-                              "and below it (the rules are in the README).",
+                              "and below it (the rules are in the README); texts are written as "
+                              "by --list.",
                               "FOLDER"};
     QCommandLineOption dryRun{"dry-run", "With --import: print the entries, write nothing."};
 
     void AddTo(QCommandLineParser& parser) const {
-        parser.addOptions({list, json, run, setup, add, runFile, setupFile, windows, remove, all,
-                           index, exportCsv, importCsv, import, dryRun});
+        parser.addOptions({list, json, run, setup, search, find, add, runFile, setupFile, windows,
+                           dos, remove, all, index, exportCsv, importCsv, import, dryRun});
     }
 };
 
@@ -60,7 +87,7 @@ const QCommandLineOption* ChosenCommand(const QCommandLineParser& parser,
                                         const CommandOptions& options) {
     const QCommandLineOption* chosen = nullptr;
     for (const QCommandLineOption* command :
-         {&options.list, &options.run, &options.setup, &options.add, &options.remove,
+         {&options.list, &options.run, &options.setup, &options.find, &options.add, &options.remove,
           &options.exportCsv, &options.importCsv, &options.import}) {
         if (!parser.isSet(*command))
             continue;
@@ -75,22 +102,72 @@ const QCommandLineOption* ChosenCommand(const QCommandLineParser& parser,
         if (parser.isSet(option) && std::ranges::find(commands, chosen) == commands.end())
             win::RefuseUsage(parser, "--" + option.names().front() + " needs " + text + '.');
     };
+    const auto excludes = [&](const QCommandLineOption& one, const QCommandLineOption& other) {
+        if (parser.isSet(one) && parser.isSet(other))
+            win::RefuseUsage(parser, "--" + one.names().front() + " and --" +
+                                         other.names().front() + " exclude each other.");
+    };
     needs(options.json, {&options.list}, "--list");
     needs(options.runFile, {&options.add}, "--add");
     needs(options.setupFile, {&options.add}, "--add");
-    needs(options.windows, {&options.add, &options.remove}, "--add or --delete");
+    needs(options.windows, {&options.add, &options.remove, &options.run, &options.setup},
+          "--add, --delete, --run or --setup");
+    needs(options.dos, {&options.add, &options.remove, &options.run, &options.setup},
+          "--add, --delete, --run or --setup");
     needs(options.all, {&options.remove}, "--delete");
-    needs(options.index, {&options.remove}, "--delete");
+    needs(options.index, {&options.remove, &options.run, &options.setup},
+          "--delete, --run or --setup");
+    needs(options.search, {&options.run, &options.setup}, "--run or --setup");
     needs(options.dryRun, {&options.import}, "--import");
     if (chosen == &options.add && !parser.isSet(options.runFile))
         win::RefuseUsage(parser, "--add needs --run-file.");
-    if (parser.isSet(options.all) && parser.isSet(options.index))
-        win::RefuseUsage(parser, "--all and --index exclude each other.");
+    excludes(options.all, options.index);
+    excludes(options.dos, options.windows);
+    // The search selects one entry of either kind by itself.
+    for (const QCommandLineOption* choice : {&options.dos, &options.windows, &options.index})
+        excludes(options.search, *choice);
     return chosen;
+}
+
+// "--run --search TEXT" as a user types it: the parser would take --search
+// for the value of --run, so the flag is moved in front of the command.
+std::vector<char*> SearchFlagFirst(int argc, char** argv) {
+    std::vector<char*> arguments(argv, argv + argc);
+    for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--")
+            break;
+        if ((argument == "--run" || argument == "--setup") &&
+            std::string_view(arguments[i + 1]) == "--search")
+            std::swap(arguments[i], arguments[i + 1]);
+    }
+    return arguments;
 }
 
 std::string Value(const QCommandLineParser& parser, const QCommandLineOption& option) {
     return parser.value(option).toStdString();
+}
+
+// The kind --dos or --windows asks for, if any.
+std::optional<EntryKind> ChosenKind(const QCommandLineParser& parser,
+                                    const CommandOptions& options) {
+    if (parser.isSet(options.windows))
+        return EntryKind::Win;
+    if (parser.isSet(options.dos))
+        return EntryKind::Dos;
+    return std::nullopt;
+}
+
+// The number --index gives, if it is given.
+std::optional<std::size_t> ChosenIndex(const QCommandLineParser& parser,
+                                       const CommandOptions& options) {
+    if (!parser.isSet(options.index))
+        return std::nullopt;
+    bool number = false;
+    const qulonglong index = parser.value(options.index).toULongLong(&number);
+    if (!number || index == 0)
+        win::RefuseUsage(parser, "--index needs a number from 1 on.");
+    return index;
 }
 
 // A DOS program started without a display runs in DOSBox without a window.
@@ -108,9 +185,15 @@ int RunCommand(const QCommandLineParser& parser, const CommandOptions& options,
     if (&command == &options.run || &command == &options.setup) {
         win::InstallSystemPrograms();
         StartEnginesHeadlessWithoutDisplay();
-        return StartFoundEntry(&command == &options.run ? StartAction::Run : StartAction::Setup,
-                               Value(parser, command), std::cout, std::cerr);
+        return StartChosenEntry(&command == &options.run ? StartAction::Run : StartAction::Setup,
+                                {.text = Value(parser, command),
+                                 .search = parser.isSet(options.search),
+                                 .kind = ChosenKind(parser, options),
+                                 .index = ChosenIndex(parser, options)},
+                                std::cout, std::cerr);
     }
+    if (&command == &options.find)
+        return FindEntry(Value(parser, options.find), std::cout, std::cerr);
     if (&command == &options.add)
         return AddCatalogueEntry({.name = Value(parser, options.add),
                                   .run = Value(parser, options.runFile),
@@ -120,18 +203,11 @@ int RunCommand(const QCommandLineParser& parser, const CommandOptions& options,
                                   .windowsProgram = parser.isSet(options.windows)},
                                  std::cout, std::cerr);
     if (&command == &options.remove) {
-        DeleteRequest request{.name = Value(parser, options.remove),
-                              .windows = parser.isSet(options.windows),
-                              .all = parser.isSet(options.all),
-                              .index = std::nullopt};
-        if (parser.isSet(options.index)) {
-            bool number = false;
-            const qulonglong index = parser.value(options.index).toULongLong(&number);
-            if (!number || index == 0)
-                win::RefuseUsage(parser, "--index needs a number from 1 on.");
-            request.index = index;
-        }
-        return DeleteCatalogueEntries(request, std::cout, std::cerr);
+        return DeleteCatalogueEntries({.name = Value(parser, options.remove),
+                                       .windows = parser.isSet(options.windows),
+                                       .all = parser.isSet(options.all),
+                                       .index = ChosenIndex(parser, options)},
+                                      std::cout, std::cerr);
     }
     if (&command == &options.import)
         return RunImportCommand(
@@ -150,10 +226,13 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     const CommandOptions options;
     options.AddTo(parser);
+    std::vector<char*> arguments = SearchFlagFirst(argc, argv);
     win::ParseProgramArguments(
-        parser, argc, argv,
+        parser, argc, arguments.data(),
         "The Tessaline 95: a catalogue of DOS and Windows programs, kept in games.ini in the "
         "Windows directory, from which they are started. Without options it opens its window. "
+        "--run and --setup take an entry's name; --find and --search walk the catalogue as the "
+        "window's search box does. "
         "Exit status of a command: 0 done, 1 refused or failed, 2 bad usage, 3 the catalogue is "
         "in use by a launcher window.");
     if (const QCommandLineOption* command = ChosenCommand(parser, options))

@@ -87,9 +87,17 @@ std::string AnsiToUtf8(std::string_view ansi) {
         return std::string(ansi);
     std::string out;
     out.reserve(ansi.size());
+    AppendAnsiAsUtf8(out, ansi);
+    return out;
+}
+
+void AppendAnsiAsUtf8(std::string& out, std::string_view ansi) {
+    if (IsAscii(ansi)) {
+        out += ansi;
+        return;
+    }
     for (const char c : ansi)
         AppendUtf8(out, ToUnicode(static_cast<unsigned char>(c)));
-    return out;
 }
 
 std::string Utf8ToAnsi(std::string_view utf8) {

@@ -11,6 +11,9 @@ namespace win {
 // undefined map to the C1 control characters of the same value, so every
 // byte survives a round trip.
 std::string AnsiToUtf8(std::string_view ansi);
+// The same, appended to `out`: a long listing converts field after field
+// into one buffer without a string of its own for each.
+void AppendAnsiAsUtf8(std::string& out, std::string_view ansi);
 
 // UTF-8 to Windows-1252. A character that Windows-1252 cannot hold, or a
 // byte that is not valid UTF-8, becomes '?', as the ANSI calls of Windows do.

@@ -58,6 +58,13 @@ std::optional<FileId> GetFileId(std::string_view path) {
     return detail::IdOf(*held->status);
 }
 
+std::optional<FileId> GetHostFileId(const fs::path& hostPath) {
+    struct stat info {};
+    if (::stat(hostPath.c_str(), &info) != 0)
+        return std::nullopt;
+    return detail::IdOf(info);
+}
+
 std::vector<FileId> GetFolderAndHolderIds(std::string_view folder) {
     const auto host = ToHostPath(folder);
     if (!host)

@@ -9,6 +9,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ bool PassesThroughSymbolicLink(std::string_view path);
 // a name on the way is a symbolic link. A link at the end is itself what
 // the path names.
 std::optional<FileId> GetFileId(std::string_view path);
+
+// The id of the file that a host path (one the user names, not a path on
+// the drives) reaches, links followed as a write through it follows them;
+// nullopt when nothing is there.
+std::optional<FileId> GetHostFileId(const std::filesystem::path& hostPath);
 
 // The ids of the folder a path names and of every folder that holds it, up
 // to the top of the host's tree (above the drive's folder too, which other

@@ -13,6 +13,7 @@
 #include "platform/drives.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/find_files.h"
 
 #include <algorithm>
 #include <fstream>
@@ -93,36 +94,6 @@ int Writing(std::ostream& err, const std::function<int()>& command) {
 
 namespace {
 
-const char* KindText(EntryKind kind) {
-    return kind == EntryKind::Dos ? "DOS" : "Windows";
-}
-
-// One record line as the shell shows it: kind and UTF-8 texts, the name
-// without its marker.
-struct ShownEntry {
-    EntryKind kind;
-    std::string name;
-    std::string run;
-    std::string setup;
-};
-
-ShownEntry ShownEntryOf(std::string_view recordLine) {
-    const Record record = splitrecord(recordLine);
-    const bool windows = IsWindowsName(record.name);
-    return {windows ? EntryKind::Win : EntryKind::Dos,
-            win::AnsiToUtf8(windows ? droplast(record.name, 1) : record.name),
-            win::AnsiToUtf8(record.run), win::AnsiToUtf8(record.setup)};
-}
-
-void AppendTableLine(std::string& out, const ShownEntry& entry) {
-    out += KindText(entry.kind);
-    for (const std::string* text : {&entry.name, &entry.run, &entry.setup}) {
-        out += '\t';
-        out += *text;
-    }
-    out += '\n';
-}
-
 void AppendJsonObject(std::string& out, const ShownEntry& entry) {
     out += "{\"kind\": ";
     AppendJsonString(out, KindText(entry.kind));
@@ -136,31 +107,39 @@ void AppendJsonObject(std::string& out, const ShownEntry& entry) {
 }
 
 void AppendCsvEntry(std::string& out, const ShownEntry& entry) {
-    AppendCsvRecord(out, {KindText(entry.kind), entry.name, entry.run, entry.setup});
+    AppendCsvField(out, KindText(entry.kind));
+    for (const std::string_view text : {entry.name, entry.run, entry.setup}) {
+        out += ',';
+        AppendCsvField(out, text);
+    }
+    out += "\r\n";
 }
 
 const std::vector<std::string_view> kCsvHeader = {"Kind", "Name", "RUN", "SETUP"};
 
 // Writes every entry in the merged order, between a head and a tail, in
-// chunks of bounded size, so that a catalogue of any size costs one pass
-// and little memory. False when a chunk could not be written.
-bool WriteEntries(Catalogue& catalogue, std::string head,
-                  const std::function<void(std::string&, const ShownEntry&, bool first)>& append,
-                  std::string_view tail, const std::function<bool(std::string_view)>& write) {
-    constexpr std::size_t kChunk = 1 << 16;
-    std::string chunk = std::move(head);
+// blocks of about a megabyte: a catalogue of any size costs one pass, few
+// writes and little memory, and no string is made per entry. False when a
+// block could not be written.
+template <typename Append>
+bool WriteEntries(Catalogue& catalogue, std::string head, Append append, std::string_view tail,
+                  const std::function<bool(std::string_view)>& write) {
+    constexpr std::size_t kBlock = 1 << 20;
+    std::string block = std::move(head);
+    block.reserve(kBlock + (1 << 16));
+    ShownEntries shown;
     bool first = true;
     for (const std::string_view line : catalogue.templist()) {
-        append(chunk, ShownEntryOf(line), first);
+        append(block, shown.Of(line), first);
         first = false;
-        if (chunk.size() >= kChunk) {
-            if (!write(chunk))
+        if (block.size() >= kBlock) {
+            if (!write(block))
                 return false;
-            chunk.clear();
+            block.clear();
         }
     }
-    chunk += tail;
-    return write(chunk);
+    block += tail;
+    return write(block);
 }
 
 // The refusal of a text (UTF-8) with a character that Windows-1252 cannot
@@ -242,12 +221,21 @@ std::optional<EditorFields> ImportedFields(const CsvRecord& record, std::string&
          {std::tuple{&record.fields[1], &fields.name, "Program Name"},
           std::tuple{&record.fields[2], &fields.run, "RUN file name"},
           std::tuple{&record.fields[3], &fields.setup, "SETUP file name"}}) {
+        // The line of the file on which a byte of the field stands.
+        const auto lineAt = [&](std::size_t offset) {
+            return field->line + LineBreaksIn(std::string_view(field->text).substr(0, offset));
+        };
+        // A NUL would end the catalogue's text where it is read.
+        if (const std::size_t nul = field->text.find('\0'); nul != std::string::npos) {
+            refusal = OnLine(lineAt(nul), "The " + std::string(what) +
+                                              " holds a NUL byte, which a catalogue line "
+                                              "cannot hold.");
+            return std::nullopt;
+        }
         ExactAnsi converted = ToExactAnsi(field->text);
         if (converted.failure) {
-            const std::size_t offset = converted.failure->offset;
-            const std::size_t line =
-                field->line + LineBreaksIn(std::string_view(field->text).substr(0, offset));
-            refusal = OnLine(line, UnconvertibleMessage(what, field->text, *converted.failure));
+            refusal = OnLine(lineAt(converted.failure->offset),
+                             UnconvertibleMessage(what, field->text, *converted.failure));
             return std::nullopt;
         }
         *into = std::move(converted.text);
@@ -306,38 +294,149 @@ int ListCatalogue(ListForm form, std::ostream& out, std::ostream& err) {
     });
 }
 
-int StartFoundEntry(StartAction action, std::string_view typed, std::ostream& out,
-                    std::ostream& err) {
+namespace {
+
+// The entry a start acts on, its texts as the catalogue holds them.
+struct StartedEntry {
+    std::string name; // without the Windows marker
+    std::string run;
+    std::string setup;
+};
+
+// Starts an entry's RUN or SETUP file as the window's Run and Setup do.
+int StartEntry(StartAction action, const StartedEntry& entry, std::ostream& out,
+               std::ostream& err) {
+    const std::string name = win::AnsiToUtf8(entry.name);
+    const std::string& command = action == StartAction::Run ? entry.run : entry.setup;
+    if (action == StartAction::Setup && !SetupStartOf(command)) {
+        err << "The entry " << name << " has no setup program.\n";
+        return kCommandRefused;
+    }
+    const bool started = action == StartAction::Run ? RunEntry(command) : SetupEntry(command);
+    if (!started) {
+        err << "The entry " << name << ": " << win::AnsiToUtf8(command)
+            << " could not be started.\n";
+        return kCommandRefused;
+    }
+    out << (action == StartAction::Run ? "Started " : "Started the setup of ") << name << ": "
+        << win::AnsiToUtf8(command) << '\n';
+    return kCommandDone;
+}
+
+// What the search box selects for the typed text (UTF-8), as the window's
+// key release finds it; none, after saying why, when it selects nothing.
+std::optional<std::pair<EntryKind, StartedEntry>>
+SearchSelects(CatalogueFile& file, std::string_view typed, std::ostream& err) {
+    const auto text = CatalogueText(typed, "search text", err);
+    if (!text)
+        return std::nullopt;
+    CurrentEntry current;
+    current.SearchEdited(*text);
+    current.Search(file.catalogue);
+    if (!current.Item()) {
+        if (text->empty())
+            err << "An empty text finds no entry.\n";
+        else
+            err << "No entry is found by \"" << typed << "\": the catalogue is empty.\n";
+        return std::nullopt;
+    }
+    const Details& shown = current.Shown();
+    return std::pair{*current.Kind(), StartedEntry{shown.name, shown.run, shown.setup}};
+}
+
+// The record lines of the entries named so without regard to letter case,
+// of one kind or both, in the merged list's order. Equal names stand
+// together in each sorted name list; the merged list is a stable sort of
+// the DOS records and then the Windows records, which keeps the order of
+// any part of them.
+std::vector<std::string_view> RecordsNamed(const Catalogue& catalogue, std::string_view name,
+                                           std::optional<EntryKind> only) {
+    std::vector<std::string_view> found;
+    for (const EntryKind kind : {EntryKind::Dos, EntryKind::Win}) {
+        if (only && *only != kind)
+            continue;
+        const std::vector<std::string_view>& names = catalogue.names(kind);
+        const auto [first, last] = std::equal_range(names.begin(), names.end(), name, TextLess);
+        for (auto at = first; at != last; ++at)
+            found.push_back(catalogue.records(kind)[static_cast<std::size_t>(at - names.begin())]);
+    }
+    std::stable_sort(found.begin(), found.end(), TextLess);
+    return found;
+}
+
+// The entry a choice by name means; none, after saying why, when there is
+// none or it is not clear which.
+std::optional<StartedEntry> EntryNamed(const Catalogue& catalogue, const EntryChoice& choice,
+                                       std::ostream& err) {
+    const auto name = CatalogueText(choice.text, "Program Name", err);
+    if (!name)
+        return std::nullopt;
+    if (name->empty()) {
+        err << "An empty name names no entry.\n";
+        return std::nullopt;
+    }
+    const std::string kind = choice.kind ? std::string(KindText(*choice.kind)) + ' ' : "";
+    std::vector<std::string_view> records = RecordsNamed(catalogue, *name, choice.kind);
+    if (records.empty()) {
+        err << "There is no " << kind << "entry named " << choice.text << ".\n";
+        return std::nullopt;
+    }
+    if (choice.index) {
+        if (*choice.index < 1 || *choice.index > records.size()) {
+            err << "There is no " << kind << "entry " << choice.text << " with the index "
+                << *choice.index << ": the index goes from 1 to " << records.size() << ".\n";
+            return std::nullopt;
+        }
+        records = {records[*choice.index - 1]};
+    } else if (records.size() > 1) {
+        std::string list;
+        ShownEntries shown;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            list += "  " + std::to_string(i + 1) + '\t';
+            AppendTableLine(list, shown.Of(records[i]));
+        }
+        err << records.size() << ' ' << kind << "entries are named " << choice.text
+            << "; choose one with --index N" << (choice.kind ? "" : " (or --dos or --windows)")
+            << ":\n"
+            << list;
+        return std::nullopt;
+    }
+    const RecordFields fields = SplitRecordFields(records.front());
+    const bool windows = IsWindowsName(fields.name);
+    return StartedEntry{std::string(fields.name.substr(0, fields.name.size() - windows)),
+                        std::string(fields.run), std::string(fields.setup)};
+}
+
+} // namespace
+
+int StartChosenEntry(StartAction action, const EntryChoice& choice, std::ostream& out,
+                     std::ostream& err) {
     return Guarded(err, [&] {
-        const auto text = CatalogueText(typed, "search text", err);
-        if (!text)
-            return kCommandRefused;
         CatalogueFile file(err);
-        CurrentEntry current;
-        current.SearchEdited(*text);
-        current.Search(file.catalogue);
-        if (!current.Item()) {
-            if (text->empty())
-                err << "An empty text finds no entry.\n";
-            else
-                err << "No entry is found by \"" << typed << "\": the catalogue is empty.\n";
-            return kCommandRefused;
+        std::optional<StartedEntry> entry;
+        if (choice.search) {
+            if (auto selected = SearchSelects(file, choice.text, err))
+                entry = std::move(selected->second);
+        } else {
+            entry = EntryNamed(file.catalogue, choice, err);
         }
-        const Details& shown = current.Shown();
-        const std::string name = win::AnsiToUtf8(shown.name);
-        const std::string command = action == StartAction::Run ? shown.run : shown.setup;
-        if (action == StartAction::Setup && !SetupStartOf(command)) {
-            err << "The entry " << name << " has no setup program.\n";
+        return entry ? StartEntry(action, *entry, out, err) : kCommandRefused;
+    });
+}
+
+int FindEntry(std::string_view typed, std::ostream& out, std::ostream& err) {
+    return Guarded(err, [&] {
+        CatalogueFile file(err);
+        const auto selected = SearchSelects(file, typed, err);
+        if (!selected)
             return kCommandRefused;
-        }
-        const bool started = action == StartAction::Run ? RunEntry(command) : SetupEntry(command);
-        if (!started) {
-            err << "The entry " << name << ": " << win::AnsiToUtf8(command)
-                << " could not be started.\n";
-            return kCommandRefused;
-        }
-        out << (action == StartAction::Run ? "Started " : "Started the setup of ") << name << ": "
-            << win::AnsiToUtf8(command) << '\n';
+        const auto& [kind, entry] = *selected;
+        const std::string name = win::AnsiToUtf8(entry.name);
+        const std::string run = win::AnsiToUtf8(entry.run);
+        const std::string setup = win::AnsiToUtf8(entry.setup);
+        std::string line;
+        AppendTableLine(line, {kind, name, run, setup});
+        out << line;
         return kCommandDone;
     });
 }
@@ -391,9 +490,15 @@ int DeleteCatalogueEntries(const DeleteRequest& request, std::ostream& out, std:
         } else if (items.size() > 1 && !request.all) {
             err << items.size() << ' ' << KindText(kind) << " entries are named " << request.name
                 << "; delete one with --index N or all of them with --all:\n";
+            ShownEntries shown;
             for (std::size_t i = 0; i < items.size(); ++i) {
-                const ShownEntry entry = ShownEntryOf(file.catalogue.records(kind)[items[i]]);
-                err << "  " << i + 1 << '\t' << entry.run << '\t' << entry.setup << '\n';
+                const ShownEntry entry = shown.Of(file.catalogue.records(kind)[items[i]]);
+                std::string line = "  " + std::to_string(i + 1);
+                for (const std::string_view text : {entry.run, entry.setup}) {
+                    line += '\t';
+                    AppendTableField(line, text);
+                }
+                err << line << '\n';
             }
             return kCommandRefused;
         }
@@ -411,8 +516,34 @@ int DeleteCatalogueEntries(const DeleteRequest& request, std::ostream& out, std:
     });
 }
 
+namespace {
+
+// Whether writing a host file would replace the catalogue: the same file
+// by device and inode (links followed, so a link or a second hard link to
+// it counts), or a name in the catalogue's folder that the drives read as
+// the catalogue's, letter case aside, whether or not it exists yet.
+bool WouldReplaceCatalogue(const fs::path& target, const std::string& cataloguePath) {
+    const auto catalogue = win::ToHostPath(cataloguePath);
+    if (!catalogue)
+        return false;
+    const auto targetId = win::GetHostFileId(target);
+    if (targetId && targetId == win::GetHostFileId(*catalogue))
+        return true;
+    const auto folderId = win::GetHostFileId(target.has_parent_path() ? target.parent_path() : ".");
+    return folderId && folderId == win::GetHostFileId(catalogue->parent_path()) &&
+           CompareText(target.filename().string(), catalogue->filename().string()) == 0;
+}
+
+} // namespace
+
 int ExportCatalogueCsv(const fs::path& path, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
+        const std::string cataloguePath = CataloguePath(win::RequireWindowsDirectory(144));
+        if (WouldReplaceCatalogue(path, cataloguePath)) {
+            err << path.string() << " is the catalogue " << win::AnsiToUtf8(cataloguePath)
+                << " itself: nothing was written; write the CSV to another file.\n";
+            return kCommandRefused;
+        }
         CatalogueFile file(err);
         std::string head;
         AppendCsvRecord(head, kCsvHeader);

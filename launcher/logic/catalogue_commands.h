@@ -11,6 +11,7 @@
 // result to `out` and its refusal or failure to `err`.
 
 #include "launcher/logic/entry_editor.h"
+#include "launcher/logic/record_line.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -37,19 +38,37 @@ enum class ListForm { Table, Json };
 
 // Every entry in the merged order: its kind ("DOS" or "Windows"), its name
 // (without the Windows marker), its RUN file and its SETUP file. The table
-// gives one line per entry with the four separated by tabs; JSON an array of
-// objects with the keys kind, name, run and setup, one entry per line.
+// gives one line per entry with the four separated by tabs, each text
+// percent-encoded where it holds a tab, a line break or a percent sign (see
+// AppendTableField); JSON an array of objects with the keys kind, name, run
+// and setup, one entry per line.
 int ListCatalogue(ListForm form, std::ostream& out, std::ostream& err);
 
 enum class StartAction { Run, Setup };
 
-// Starts the RUN or SETUP file of the entry that typing the text into the
-// search box would select, as the window's Run and Setup start it. Refused
-// when the search selects nothing (an empty text or catalogue), when the
-// entry has nothing to start (a SETUP file of "none") or when the start
-// fails.
-int StartFoundEntry(StartAction action, std::string_view typed, std::ostream& out,
-                    std::ostream& err);
+// Which entry a start means: by default the entry whose name is the text
+// (without regard to letter case, as the lists order names), of a kind or
+// either, and of several such the one at `index` (from 1, in the list's
+// order); with `search`, the entry that typing the text into the search box
+// would select, as the window finds it.
+struct EntryChoice {
+    std::string text; // UTF-8, as typed
+    bool search = false;
+    std::optional<EntryKind> kind;
+    std::optional<std::size_t> index;
+};
+
+// Starts the RUN or SETUP file of the chosen entry, as the window's Run and
+// Setup start it. Refused when no entry has the name, when several have it
+// and none is chosen among them (they are listed then), when the search
+// selects nothing (an empty text or catalogue), when the entry has nothing
+// to start (a SETUP file of "none") or when the start fails.
+int StartChosenEntry(StartAction action, const EntryChoice& choice, std::ostream& out,
+                     std::ostream& err);
+
+// Prints, as a line of the list's table, the entry that typing the text
+// into the search box would select; starts nothing.
+int FindEntry(std::string_view typed, std::ostream& out, std::ostream& err);
 
 // Adds the entry that the editor's Save would add for these boxes (UTF-8),
 // refused as Save refuses them, and saves the catalogue.
@@ -68,7 +87,9 @@ int DeleteCatalogueEntries(const DeleteRequest& request, std::ostream& out, std:
 
 // Writes every entry, in the merged order, to a CSV file (a host path): a
 // header record Kind,Name,RUN,SETUP, then one record per entry with the
-// fields of the list. The file is replaced whole or not at all.
+// fields of the list. The file is replaced whole or not at all. A file that
+// is the catalogue itself (the same file by device and inode, through a
+// link or another spelling of its name) is refused and nothing written.
 int ExportCatalogueCsv(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
 
 // Adds the entries of a CSV file in the form the export writes (the header

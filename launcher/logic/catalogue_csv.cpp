@@ -1,22 +1,26 @@
 #include "launcher/logic/catalogue_csv.h"
 
+void AppendCsvField(std::string& out, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
 void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& fields) {
     bool first = true;
     for (const std::string_view field : fields) {
         if (!first)
             out += ',';
         first = false;
-        if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-            out += field;
-            continue;
-        }
-        out += '"';
-        for (const char c : field) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
+        AppendCsvField(out, field);
     }
     out += "\r\n";
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+// Appends one field, quoted when it needs it.
+void AppendCsvField(std::string& out, std::string_view field);
 // Appends one record, ended by CR LF.
 void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& fields);
 

@@ -5,6 +5,7 @@
 #include "launcher/logic/entry_commands.h"
 #include "launcher/logic/launcher_files.h"
 #include "launcher/logic/record_line.h"
+#include "launcher/logic/shell_text.h"
 #include "platform/ansi.h"
 #include "platform/dosbox.h"
 #include "platform/drives.h"
@@ -61,8 +62,49 @@ std::string_view LastNameOf(std::string_view path) {
     return slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
 }
 
-std::string_view KindText(const EditorFields& fields) {
-    return fields.windowsProgram ? "windows" : "dos";
+// The small letter of a Windows-1252 capital; none for any other byte.
+std::optional<char> SmallOf(unsigned char byte) {
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
+        return static_cast<char>(byte + 0x20);
+    switch (byte) {
+    case 0x8A: // S, Z with caron and OE
+    case 0x8C:
+    case 0x8E:
+        return static_cast<char>(byte + 0x10);
+    case 0x9F: // Y with diaeresis
+        return static_cast<char>(0xFF);
+    }
+    return std::nullopt;
+}
+
+// Whether a Windows-1252 byte is a small letter (those with no capital in
+// the code page, such as the sharp s, included).
+bool IsSmallLetter(unsigned char byte) {
+    return (byte >= 'a' && byte <= 'z') || (byte >= 0xDF && byte != 0xF7) || byte == 0x83 ||
+           byte == 0x9A || byte == 0x9C || byte == 0x9E || byte == 0xAA || byte == 0xB5 ||
+           byte == 0xBA;
+}
+
+// A name in capitals only, as DOS media name their folders (CLOCK), in the
+// form a user types it: its first letter a capital, the others small
+// (Clock). A name with any small letter is kept as it is.
+std::string AsTyped(std::string name) {
+    bool hasSmall = false;
+    bool hasCapital = false;
+    for (const char c : name) {
+        hasSmall = hasSmall || IsSmallLetter(static_cast<unsigned char>(c));
+        hasCapital = hasCapital || SmallOf(static_cast<unsigned char>(c)).has_value();
+    }
+    if (hasSmall || !hasCapital)
+        return name;
+    bool first = true;
+    for (char& c : name)
+        if (const auto small = SmallOf(static_cast<unsigned char>(c))) {
+            if (!first)
+                c = *small;
+            first = false;
+        }
+    return name;
 }
 
 // Whether a full Windows path is on the drive that DOS programs cannot see.
@@ -113,7 +155,7 @@ class ProgramFolders final : public win::FolderTreeVisitor {
             name.pop_back();
         if (name.empty())
             name = StemOf(main.file->name());
-        EditorFields fields{.name = std::move(name),
+        EditorFields fields{.name = AsTyped(std::move(name)),
                             .run = path + '\\' + main.file->name(),
                             .setup =
                                 setup ? path + '\\' + setup->name() : std::string(kNoSetupProgram),
@@ -252,11 +294,19 @@ void PrintProposal(const ImportProposal& proposal, std::ostream& out) {
         const Record record = splitrecord(RecordLineOf(entry.fields));
         const std::string shown =
             capitalizefirst(entry.fields.windowsProgram ? droplast(record.name, 1) : record.name);
-        out << "add\t" << KindText(entry.fields) << '\t' << win::AnsiToUtf8(shown) << '\t'
-            << win::AnsiToUtf8(record.run) << '\t' << win::AnsiToUtf8(record.setup) << '\n';
+        std::string line = "add\t";
+        AppendTableLine(line, {entry.fields.windowsProgram ? EntryKind::Win : EntryKind::Dos,
+                               win::AnsiToUtf8(shown), win::AnsiToUtf8(record.run),
+                               win::AnsiToUtf8(record.setup)});
+        out << line;
     }
-    for (const ImportNote& note : proposal.skipped)
-        out << "skip\t" << win::AnsiToUtf8(note.path) << '\t' << note.reason << '\n';
+    for (const ImportNote& note : proposal.skipped) {
+        std::string line = "skip\t";
+        AppendTableField(line, win::AnsiToUtf8(note.path));
+        line += '\t';
+        line += note.reason;
+        out << line << '\n';
+    }
 }
 
 namespace {

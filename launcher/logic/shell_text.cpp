@@ -59,3 +59,56 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
     }
     out += '"';
 }
+
+std::string_view KindText(EntryKind kind) {
+    switch (kind) {
+    case EntryKind::Dos:
+        return "DOS";
+    case EntryKind::Win:
+        return "Windows";
+    }
+    return {};
+}
+
+void AppendTableField(std::string& out, std::string_view utf8) {
+    for (const char c : utf8) {
+        switch (c) {
+        case '\t':
+            out += "%09";
+            break;
+        case '\n':
+            out += "%0A";
+            break;
+        case '\r':
+            out += "%0D";
+            break;
+        case '%':
+            out += "%25";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+ShownEntry ShownEntries::Of(std::string_view recordLine) {
+    RecordFields fields = SplitRecordFields(recordLine);
+    const EntryKind kind = IsWindowsName(fields.name) ? EntryKind::Win : EntryKind::Dos;
+    if (kind == EntryKind::Win)
+        fields.name.remove_suffix(1);
+    const std::array<std::string_view, 3> ansi = {fields.name, fields.run, fields.setup};
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        texts_[i].clear();
+        win::AppendAnsiAsUtf8(texts_[i], ansi[i]);
+    }
+    return {kind, texts_[0], texts_[1], texts_[2]};
+}
+
+void AppendTableLine(std::string& out, const ShownEntry& entry) {
+    out += KindText(entry.kind);
+    for (const std::string_view text : {entry.name, entry.run, entry.setup}) {
+        out += '\t';
+        AppendTableField(out, text);
+    }
+    out += '\n';
+}

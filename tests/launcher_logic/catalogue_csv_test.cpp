@@ -82,4 +82,35 @@ TEST(JsonText, EscapesQuotesBackslashesAndControls) {
     EXPECT_EQ(out, "\"C:\\\\a \\\"b\\\"\\u0009\\u0001\xC3\xA9\"");
 }
 
+// A field of the shell's tab-separated tables: what would split the line or
+// the field is percent-encoded, the percent sign too so that a text that
+// looks encoded already comes back as it was; backslashes and UTF-8 stay.
+TEST(TableField, EncodesTabsBreaksAndPercentSigns) {
+    for (const auto& [text, field] : {std::pair<std::string, std::string>{"a\tb", "a%09b"},
+                                      {"two\r\nlines\n", "two%0D%0Alines%0A"},
+                                      {"100%", "100%25"},
+                                      {"%09 stays", "%2509 stays"},
+                                      {"C:\\GAMES\\X.EXE -a", "C:\\GAMES\\X.EXE -a"},
+                                      {"Caf\xC3\xA9", "Caf\xC3\xA9"}}) {
+        std::string out = "before\t";
+        AppendTableField(out, text);
+        EXPECT_EQ(out, "before\t" + field) << text;
+    }
+}
+
+// A record line as the shell shows it: the kind by the marker, the name
+// without it, Windows-1252 letters as UTF-8, what follows a third caret left
+// out; the next entry reuses the buffers.
+TEST(ShownEntry, ShowsARecordLine) {
+    ShownEntries shown;
+    const ShownEntry windows = shown.Of("Caf\xE9+^C:\\C.EXE^none^rest");
+    EXPECT_EQ(windows.kind, EntryKind::Win);
+    EXPECT_EQ(windows.name, "Caf\xC3\xA9");
+    EXPECT_EQ(windows.run, "C:\\C.EXE");
+    EXPECT_EQ(windows.setup, "none");
+    std::string line;
+    AppendTableLine(line, shown.Of("A\tB^C:\\%.COM"));
+    EXPECT_EQ(line, "DOS\tA%09B\tC:\\%25.COM\t\n");
+}
+
 } // namespace

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuleCase{"NamedLikeItsFolderBeforeTheLargest",
                  {{"HELLO/BIG.EXE", "HUGEDOS.EXE"}, {"HELLO/HELLO.COM", "DOS.COM"}},
-                 {Entry(false, "HELLO", "HELLO\\HELLO.COM", "none")}},
+                 {Entry(false, "Hello", "HELLO\\HELLO.COM", "none")}},
         RuleCase{"NamedLikeItsFolderWithoutRegardToCase",
                  {{"Quest/BIG.EXE", "HUGEDOS.EXE"}, {"Quest/QUEST.exe", "DOS.EXE"}},
                  {Entry(false, "Quest", "Quest\\QUEST.exe", "none")}},
@@ -125,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"OnlySetupProgramsGiveNoEntry", {{"P/SETUP.EXE", "DOS.EXE"}}, {}},
         RuleCase{"APortableExecutableIsAWindowsEntry",
                  {{"PAD/PAD.EXE", "WINPE.EXE"}, {"PAD/SETUP.EXE", "DOS.EXE"}},
-                 {Entry(true, "PAD", "PAD\\PAD.EXE", "PAD\\SETUP.EXE")}},
+                 {Entry(true, "Pad", "PAD\\PAD.EXE", "PAD\\SETUP.EXE")}},
         RuleCase{"ANewExecutableIsAWindowsEntry",
                  {{"OLD/OLD.EXE", "WINNE.EXE"}},
-                 {Entry(true, "OLD", "OLD\\OLD.EXE", "none")}},
+                 {Entry(true, "Old", "OLD\\OLD.EXE", "none")}},
         RuleCase{"TheMainProgramsKindDecides",
                  {{"D/D.EXE", "DOS.EXE"}, {"D/HELPER.EXE", "WINPE.EXE"}},
                  {Entry(false, "D", "D\\D.EXE", "none")}},
@@ -147,15 +147,35 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"EveryProgramFolderAnEntryInTheOrderOfNames",
                  {{"b/B.EXE", "DOS.EXE"}, {"A/A.EXE", "DOS.EXE"}, {"A/SUB/S.EXE", "WINPE.EXE"}},
                  {Entry(false, "A", "A\\A.EXE", "none"),
-                  Entry(true, "SUB", "A\\SUB\\S.EXE", "none"),
+                  Entry(true, "Sub", "A\\SUB\\S.EXE", "none"),
                   Entry(false, "b", "b\\B.EXE", "none")}},
         RuleCase{"ProgramsInTheImportedFolderItself",
                  {{"TOP.EXE", "DOS.EXE"}},
-                 {Entry(false, "TOP", "TOP.EXE", "none")}},
+                 {Entry(false, "Top", "TOP.EXE", "none")}},
         RuleCase{"NoNameEndsInTheWindowsMarker",
                  {{"C++/CC.EXE", "DOS.EXE"}, {"Pad++/PAD.EXE", "WINPE.EXE"}},
                  {Entry(false, "C", "C++\\CC.EXE", "none"),
                   Entry(true, "Pad", "Pad++\\PAD.EXE", "none")}},
+        // DOS media name folders in capitals; a name is made as a user types
+        // it (first letter a capital, the others small), a name with any
+        // small letter (a sharp s included, which has no capital) is kept.
+        RuleCase{"CapitalNamesAsAUserTypesThem",
+                 {{"1942/1942.EXE", "DOS.EXE"},
+                  {"CAF\xC3\x89/CAFE.EXE", "DOS.EXE"},
+                  {"CLOCK/CLOCK.EXE", "WINPE.EXE"},
+                  {"DOOM II/DOOM.EXE", "DOS.EXE"},
+                  {"GRO\xC3\x9F/G.EXE", "DOS.EXE"},
+                  {"SimCity/SC.EXE", "DOS.EXE"},
+                  {"Z\xC3\x9CRICH/Z.EXE", "DOS.EXE"},
+                  {"\xC5\x92UVRE/O.EXE", "DOS.EXE"}},
+                 {Entry(false, "1942", "1942\\1942.EXE", "none"),
+                  Entry(false, "Caf\xE9", "CAF\xC9\\CAFE.EXE", "none"),
+                  Entry(true, "Clock", "CLOCK\\CLOCK.EXE", "none"),
+                  Entry(false, "Doom ii", "DOOM II\\DOOM.EXE", "none"),
+                  Entry(false, "GRO\xDF", "GRO\xDF\\G.EXE", "none"),
+                  Entry(false, "SimCity", "SimCity\\SC.EXE", "none"),
+                  Entry(false, "Z\xFCrich", "Z\xDCRICH\\Z.EXE", "none"),
+                  Entry(false, "\x8Cuvre", "\x8CUVRE\\O.EXE", "none")}},
         RuleCase{"AFieldSeparatorInANameGivesNoEntry", {{"F^X/F.EXE", "DOS.EXE"}}, {}},
         RuleCase{"Windows1252NamesAreKept",
                  {{"Caf\xC3\xA9/Caf\xC3\xA9.EXE", "DOS.EXE"}},
@@ -164,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"\xE6\x97\xA5\xE6\x9C\xAC/GAME.EXE", "DOS.EXE"},
                   {"OK/\xE6\x97\xA5.EXE", "HUGEDOS.EXE"},
                   {"OK/OK2.EXE", "DOS.EXE"}},
-                 {Entry(false, "OK", "OK\\OK2.EXE", "none")}}),
+                 {Entry(false, "Ok", "OK\\OK2.EXE", "none")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two host folders whose names differ only in case name the same Windows
@@ -176,7 +196,7 @@ TEST_F(RootTest, FoldersThatWindowsCannotTellApartGiveOneEntry) {
     ASSERT_TRUE(proposal);
     SkipCatalogued(*proposal, Catalogue());
     EXPECT_EQ(Entries(*proposal),
-              (std::vector<std::string>{Entry(false, "FOO", "FOO\\FOO.EXE", "none")}));
+              (std::vector<std::string>{Entry(false, "Foo", "FOO\\FOO.EXE", "none")}));
     ASSERT_EQ(proposal->skipped.size(), 1U);
     EXPECT_EQ(proposal->skipped[0].path, "C:\\TOP\\Foo\\FOO.EXE");
     EXPECT_EQ(proposal->skipped[0].reason, "its RUN file is proposed already");
@@ -205,9 +225,9 @@ TEST_F(FixtureTree, ProposesOneEntryPerProgramFolderWithoutFollowingLinksOrGoing
     ASSERT_TRUE(proposal);
     const std::vector<std::string> expected = {
         "dos|L4|C:\\GAMES\\DEEP\\L2\\L3\\L4\\FOUND.COM|none",
-        "dos|HELLO|C:\\GAMES\\HELLO\\HELLO.COM|C:\\GAMES\\HELLO\\SETUP.EXE",
-        "dos|TOOLS|C:\\GAMES\\TOOLS\\MAIN.EXE|none",
-        "win|WINPAD|C:\\GAMES\\WINPAD\\PAD.EXE|C:\\GAMES\\WINPAD\\INSTALL.EXE",
+        "dos|Hello|C:\\GAMES\\HELLO\\HELLO.COM|C:\\GAMES\\HELLO\\SETUP.EXE",
+        "dos|Tools|C:\\GAMES\\TOOLS\\MAIN.EXE|none",
+        "win|Winpad|C:\\GAMES\\WINPAD\\PAD.EXE|C:\\GAMES\\WINPAD\\INSTALL.EXE",
     };
     EXPECT_EQ(Entries(*proposal), expected);
     const std::vector<std::string> notes = {
@@ -241,7 +261,7 @@ TEST_F(FixtureTree, DosProgramsOnTheDriveThatDosCannotSeeGiveNoEntry) {
     const auto proposal = ProposeImport(games);
     ASSERT_TRUE(proposal);
     EXPECT_EQ(Entries(*proposal),
-              (std::vector<std::string>{"win|WINPAD|" + games + "\\WINPAD\\PAD.EXE|" + games +
+              (std::vector<std::string>{"win|Winpad|" + games + "\\WINPAD\\PAD.EXE|" + games +
                                         "\\WINPAD\\INSTALL.EXE"}));
     const std::vector<std::string> notes = Notes(*proposal);
     EXPECT_EQ(std::ranges::count(notes, games + "\\HELLO|a DOS program on drive Z:, which DOS "
@@ -268,7 +288,7 @@ TEST_F(FixtureTree, EntriesWhoseRunFileIsCataloguedAreSkippedWithoutRegardToCase
     SkipCatalogued(*proposal, catalogue);
     EXPECT_EQ(Entries(*proposal),
               (std::vector<std::string>{"dos|L4|C:\\GAMES\\DEEP\\L2\\L3\\L4\\FOUND.COM|none",
-                                        "dos|TOOLS|C:\\GAMES\\TOOLS\\MAIN.EXE|none"}));
+                                        "dos|Tools|C:\\GAMES\\TOOLS\\MAIN.EXE|none"}));
     const std::vector<std::string> notes = Notes(*proposal);
     EXPECT_EQ(std::ranges::count(notes, "C:\\GAMES\\HELLO\\HELLO.COM|its RUN file is in the "
                                         "catalogue already"),
@@ -296,11 +316,11 @@ class ImportCommand : public FixtureTree {
 // the import adds them: every group in the order of the whole record lines.
 const std::string kOwnEntry = "Chess\r\nC:\\CHESS\\CHESS.EXE\r\nnone\r\n \r\n";
 const std::string kImported = "Chess\r\nC:\\CHESS\\CHESS.EXE\r\nnone\r\n \r\n"
-                              "HELLO\r\nC:\\GAMES\\HELLO\\HELLO.COM\r\n"
+                              "Hello\r\nC:\\GAMES\\HELLO\\HELLO.COM\r\n"
                               "C:\\GAMES\\HELLO\\SETUP.EXE\r\n \r\n"
                               "L4\r\nC:\\GAMES\\DEEP\\L2\\L3\\L4\\FOUND.COM\r\nnone\r\n \r\n"
-                              "TOOLS\r\nC:\\GAMES\\TOOLS\\MAIN.EXE\r\nnone\r\n \r\n"
-                              "WINPAD+\r\nC:\\GAMES\\WINPAD\\PAD.EXE\r\n"
+                              "Tools\r\nC:\\GAMES\\TOOLS\\MAIN.EXE\r\nnone\r\n \r\n"
+                              "Winpad+\r\nC:\\GAMES\\WINPAD\\PAD.EXE\r\n"
                               "C:\\GAMES\\WINPAD\\INSTALL.EXE\r\n \r\n";
 
 TEST_F(ImportCommand, ADryRunPrintsTheTableAndWritesNothing) {
@@ -311,7 +331,7 @@ TEST_F(ImportCommand, ADryRunPrintsTheTableAndWritesNothing) {
     EXPECT_EQ(Run((root.driveC() / "GAMES").string(), true), kCommandDone);
     EXPECT_EQ(TempRoot::readFile(Catalogue()), kOwnEntry);
     const std::string table = out.str();
-    EXPECT_NE(table.find("add\twindows\tWINPAD\tC:\\GAMES\\WINPAD\\PAD.EXE\t"
+    EXPECT_NE(table.find("add\tWindows\tWinpad\tC:\\GAMES\\WINPAD\\PAD.EXE\t"
                          "C:\\GAMES\\WINPAD\\INSTALL.EXE\n"),
               std::string::npos)
         << table;
@@ -392,7 +412,7 @@ TEST_F(ImportCommand, TheLauncherImportsFromAShell) {
     };
     ProgramRun run = launcher({"--import", "GAMES", "--dry-run"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("add\tdos\tHELLO\tC:\\GAMES\\HELLO\\HELLO.COM\t"), std::string::npos)
+    EXPECT_NE(run.out.find("add\tDOS\tHello\tC:\\GAMES\\HELLO\\HELLO.COM\t"), std::string::npos)
         << run.out;
     EXPECT_FALSE(fs::exists(Catalogue()));
 

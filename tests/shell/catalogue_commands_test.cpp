@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/file.h>
 
 namespace fs = std::filesystem;
@@ -316,28 +317,36 @@ TEST_F(LauncherShell, ARunningWindowRefusesWritersAndReleasesItsLockWhenKilled) 
               }));
 }
 
-// --run and --setup start what the search selects for the typed text; our
-// HELLO.COM, run by DOSBox without a display, writes its file where the
-// entry's path says.
+// --run and --setup start the entry of exactly the name given (letter case
+// aside), or with --search the one the search box selects; our HELLO.COM,
+// run by DOSBox without a display, writes its arguments into HELLO.TXT, which
+// tells the entries apart.
 struct StartCase {
     const char* name;
-    const char* option;
-    const char* typed;
-    const char* folder; // where the started HELLO.COM lies, under drive C
+    QStringList arguments;
     std::string out;
+    const char* written; // the arguments line HELLO.TXT holds
 };
 
 void PrintTo(const StartCase& start, std::ostream* out) {
     *out << start.name;
 }
 
-const std::string kHelloEntries = "Hello\r\nC:\\GAMES\\HELLO\\HELLO.COM -level 2\r\n"
-                                  "c:\\games\\setup\\hello.com -level 2\r\n \r\n"
+// HELLOW is the exact name the search walk missed; three entries share the
+// name Chess, two DOS and one Windows (the kind plays no part in the start).
+const std::string kHelloEntries = "Chess\r\nC:\\GAMES\\HELLO\\HELLO.COM c1\r\nnone\r\n \r\n"
+                                  "Chess\r\nC:\\GAMES\\HELLO\\HELLO.COM c2\r\nnone\r\n \r\n"
+                                  "Chess+\r\nC:\\GAMES\\HELLO\\HELLO.COM cw\r\nnone\r\n \r\n"
+                                  "Hello\r\nC:\\GAMES\\HELLO\\HELLO.COM -level 2\r\n"
+                                  "c:\\games\\hello\\hello.com setup\r\n \r\n"
+                                  "HELLOW\r\nC:\\GAMES\\HELLO\\HELLO.COM hellow\r\nnone\r\n \r\n"
                                   "Zork\r\nC:\\ZORK.COM\r\nnone\r\n \r\n";
+
+const std::string kStartedChess = "Started Chess: C:\\GAMES\\HELLO\\HELLO.COM ";
 
 class StartFromShell : public RootTest, public ::testing::WithParamInterface<StartCase> {};
 
-TEST_P(StartFromShell, RunsTheDosProgramThroughDosBox) {
+TEST_P(StartFromShell, StartsTheChosenEntryThroughDosBox) {
     const StartCase& start = GetParam();
     if (const std::string missing = DosEngineMissing(); !missing.empty())
         GTEST_SKIP() << missing;
@@ -345,31 +354,60 @@ TEST_P(StartFromShell, RunsTheDosProgramThroughDosBox) {
     ::unsetenv("SDL_VIDEODRIVER");
     ::unsetenv("SDL_AUDIODRIVER");
     TempRoot::writeFile(CatalogueFile(root), kHelloEntries);
-    const fs::path folder = root.driveC() / start.folder;
+    const fs::path folder = root.driveC() / "GAMES/HELLO";
     CopyHelloProgram("HELLO.COM", folder);
 
-    const ProgramRun run =
-        RunProgram("launcher", {start.option, start.typed}, root.path(), root.path());
+    const ProgramRun run = RunProgram("launcher", start.arguments, root.path(), root.path());
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, start.out);
     const auto written = WaitForHelloFile(folder);
     ASSERT_TRUE(written.has_value());
-    EXPECT_EQ(*written, "Hello from DOS\r\n -level 2\r\n");
+    EXPECT_EQ(*written, "Hello from DOS\r\n " + std::string(start.written) + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Dos, StartFromShell,
-    ::testing::Values(StartCase{"Run", "--run", "he", "GAMES/HELLO",
-                                "Started Hello: C:\\GAMES\\HELLO\\HELLO.COM -level 2\n"},
-                      StartCase{
-                          "Setup", "--setup", "h", "GAMES/SETUP",
-                          "Started the setup of Hello: c:\\games\\setup\\hello.com -level 2\n"}),
+    ::testing::Values(StartCase{"RunTheExactName",
+                                {"--run", "HELLOW"},
+                                "Started HELLOW: C:\\GAMES\\HELLO\\HELLO.COM hellow\n",
+                                "hellow"},
+                      StartCase{"RunTheNameInOtherLetterCase",
+                                {"--run", "hello"},
+                                "Started Hello: C:\\GAMES\\HELLO\\HELLO.COM -level 2\n",
+                                "-level 2"},
+                      StartCase{"RunTheThirdOfSeveral",
+                                {"--run", "chess", "--index", "3"},
+                                kStartedChess + "c2\n",
+                                "c2"},
+                      StartCase{"RunTheOnlyWindowsOne",
+                                {"--run", "Chess", "--windows"},
+                                kStartedChess + "cw\n",
+                                "cw"},
+                      StartCase{"RunTheFirstDosOne",
+                                {"--run", "Chess", "--dos", "--index", "1"},
+                                kStartedChess + "c1\n",
+                                "c1"},
+                      // The search box's walk: "he" selects Hello, the first entry at or
+                      // after it (HELLOW's capitals come before "He").
+                      StartCase{"RunWhatTheSearchSelects",
+                                {"--run", "--search", "he"},
+                                "Started Hello: C:\\GAMES\\HELLO\\HELLO.COM -level 2\n",
+                                "-level 2"},
+                      StartCase{"SetupTheExactName",
+                                {"--setup", "HELLO"},
+                                "Started the setup of Hello: c:\\games\\hello\\hello.com setup\n",
+                                "setup"},
+                      StartCase{"SetupWhatTheSearchSelects",
+                                {"--setup", "--search", "h"},
+                                "Started the setup of Hello: c:\\games\\hello\\hello.com setup\n",
+                                "setup"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The road of a new user from a shell: a folder of programs imported, then
-// its DOS program run by the first letters of its name.
-TEST_F(LauncherShell, AnImportedDosProgramRunsByItsFirstLetters) {
+// The road of a new user from a shell: a folder of programs imported (its
+// name in capitals made as a user types it), then its DOS program run by
+// that name in any letter case.
+TEST_F(LauncherShell, AnImportedDosProgramRunsByItsName) {
     if (const std::string missing = DosEngineMissing(); !missing.empty())
         GTEST_SKIP() << missing;
     ::unsetenv("SDL_VIDEODRIVER");
@@ -380,10 +418,12 @@ TEST_F(LauncherShell, AnImportedDosProgramRunsByItsFirstLetters) {
         "launcher", {"--import", QString::fromStdString((root.driveC() / "GAMES").string())},
         root.path(), root.path());
     EXPECT_EQ(import.exitCode, 0) << import.err;
+    EXPECT_TRUE(import.out.starts_with("add\tDOS\tHello\tC:\\GAMES\\HELLO\\HELLO.COM\tnone\n"))
+        << import.out;
     const ProgramRun list = RunProgram("launcher", {"--list"}, root.path(), root.path());
-    EXPECT_EQ(list.out, "DOS\tHELLO\tC:\\GAMES\\HELLO\\HELLO.COM\tnone\n");
+    EXPECT_EQ(list.out, "DOS\tHello\tC:\\GAMES\\HELLO\\HELLO.COM\tnone\n");
 
-    const ProgramRun run = RunProgram("launcher", {"--run", "he"}, root.path(), root.path());
+    const ProgramRun run = RunProgram("launcher", {"--run", "hello"}, root.path(), root.path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const auto written = WaitForHelloFile(folder);
     ASSERT_TRUE(written.has_value());
@@ -409,23 +449,195 @@ TEST_P(StartRefused, EndsWithOneAndTheReason) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, refusal.err);
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), kHelloEntries);
 }
+
+// The Windows marker orders Chess+ before Chess^: the list's order.
+const std::string kWindowsChess = "\tWindows\tChess\tC:\\GAMES\\HELLO\\HELLO.COM cw\tnone\n";
+const std::string kDosChess1 = "\tDOS\tChess\tC:\\GAMES\\HELLO\\HELLO.COM c1\tnone\n";
+const std::string kDosChess2 = "\tDOS\tChess\tC:\\GAMES\\HELLO\\HELLO.COM c2\tnone\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StartRefused,
     ::testing::Values(
-        StartRefusal{"EmptyText", {"--run", ""}, "An empty text finds no entry.\n"},
-        StartRefusal{"NoSetupProgram", {"--setup", "z"}, "The entry Zork has no setup program.\n"},
-        // The program file is not there: the start fails.
+        // Neither a name nor the beginning of one starts anything.
+        StartRefusal{"NoEntryOfThatName", {"--run", "Doom"}, "There is no entry named Doom.\n"},
+        StartRefusal{"TheBeginningOfAName", {"--run", "hel"}, "There is no entry named hel.\n"},
+        StartRefusal{"NoEntryOfThatKind",
+                     {"--setup", "hellow", "--windows"},
+                     "There is no Windows entry named hellow.\n"},
+        StartRefusal{"EmptyName", {"--run", ""}, "An empty name names no entry.\n"},
+        StartRefusal{"SeveralOfThatName",
+                     {"--run", "CHESS"},
+                     "3 entries are named CHESS; choose one with --index N (or --dos or "
+                     "--windows):\n  1" +
+                         kWindowsChess + "  2" + kDosChess1 + "  3" + kDosChess2},
+        StartRefusal{"SeveralOfThatNameAndKind",
+                     {"--setup", "chess", "--dos"},
+                     "2 DOS entries are named chess; choose one with --index N:\n  1" + kDosChess1 +
+                         "  2" + kDosChess2},
+        StartRefusal{"IndexBeyondThem",
+                     {"--run", "Chess", "--index", "4"},
+                     "There is no entry Chess with the index 4: the index goes from 1 to 3.\n"},
         StartRefusal{
-            "StartFails", {"--run", "zo"}, "The entry Zork: C:\\ZORK.COM could not be started.\n"}),
+            "SearchWithAnEmptyText", {"--run", "--search", ""}, "An empty text finds no entry.\n"},
+        StartRefusal{
+            "NoSetupProgram", {"--setup", "zork"}, "The entry Zork has no setup program.\n"},
+        // The program file is not there: the start fails.
+        StartRefusal{"StartFails",
+                     {"--run", "ZORK"},
+                     "The entry Zork: C:\\ZORK.COM could not be started.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LauncherShell, SearchingAnEmptyCatalogueFindsNothing) {
+    for (const QStringList& arguments :
+         {QStringList{"--run", "--search", "he"}, QStringList{"--find", "he"}}) {
+        const ProgramRun run = RunProgram("launcher", arguments, root.path(), root.path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "No entry is found by \"he\": the catalogue is empty.\n");
+    }
     const ProgramRun run = RunProgram("launcher", {"--run", "he"}, root.path(), root.path());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "No entry is found by \"he\": the catalogue is empty.\n");
+    EXPECT_EQ(run.err, "There is no entry named he.\n");
 }
+
+// --find shows what the search box selects, as a line of --list, and starts
+// nothing: for a text that no name begins with, the next entry after it in
+// the walk, or the first one when none comes after it.
+TEST_F(LauncherShell, FindPrintsWhatTheSearchBoxSelects) {
+    const std::string catalogue = "CLOCK\r\nC:\\CLOCK\\CLOCK.EXE\r\nnone\r\n \r\n"
+                                  "Notepad+\r\nC:\\NOTEPAD.EXE\r\nnone\r\n \r\n"
+                                  "Tab\tName\r\nC:\\100%\\T.COM\r\nnone\r\n \r\n";
+    TempRoot::writeFile(CatalogueFile(root), catalogue);
+    const std::pair<const char*, std::string> cases[] = {
+        {"C", "DOS\tCLOCK\tC:\\CLOCK\\CLOCK.EXE\tnone\n"},
+        // "Clo" comes after CLOCK's capitals in the case-sensitive walk.
+        {"clo", "Windows\tNotepad\tC:\\NOTEPAD.EXE\tnone\n"},
+        {"t", "DOS\tTab%09Name\tC:\\100%25\\T.COM\tnone\n"},
+        {"zz", "DOS\tCLOCK\tC:\\CLOCK\\CLOCK.EXE\tnone\n"},
+    };
+    for (const auto& [typed, line] : cases) {
+        const ProgramRun run = RunProgram("launcher", {"--find", typed}, root.path(), root.path());
+        EXPECT_EQ(run.exitCode, 0) << typed << ": " << run.err;
+        EXPECT_EQ(run.out, line) << typed;
+        EXPECT_EQ(run.err, "") << typed;
+    }
+    // The exact name finds what the walk does not.
+    const ProgramRun run = RunProgram("launcher", {"--setup", "clock"}, root.path(), root.path());
+    EXPECT_EQ(run.err, "The entry CLOCK has no setup program.\n");
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), catalogue);
+}
+
+// The table of --list stays one line an entry and four fields a line: the
+// tab and the percent sign in a catalogue's texts are percent-encoded, and
+// decoding gives the catalogue's texts back.
+TEST_F(LauncherShell, ListEncodesTabsAndPercentSigns) {
+    TempRoot::writeFile(CatalogueFile(root), "Tab\tName+\r\nC:\\100%\\T.EXE\t-x\r\n%25\r\n \r\n"
+                                             "Caf\xE9 %\r\nC:\\C.COM\r\nnone\r\n \r\n");
+    const ProgramRun run = RunProgram("launcher", {"--list"}, root.path(), root.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "DOS\tCaf\xC3\xA9 %25\tC:\\C.COM\tnone\n"
+                       "Windows\tTab%09Name\tC:\\100%25\\T.EXE%09-x\t%2525\n");
+}
+
+// Names from a folder import can hold what a catalogue line cannot: the
+// table of --import stays one line an entry or note all the same.
+TEST_F(LauncherShell, ImportTableStaysOneLineAnEntry) {
+    if (const std::string missing = DosEngineMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    for (const char* name : {"Two\nLines", "Tab\tbed", "100%"})
+        CopyHelloProgram("HELLO.COM", root.driveC() / "GAMES" / name);
+    const ProgramRun run = RunProgram(
+        "launcher",
+        {"--import", QString::fromStdString((root.driveC() / "GAMES").string()), "--dry-run"},
+        root.path(), root.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("add\tDOS\t100%25\tC:\\GAMES\\100%25\\HELLO.COM\tnone\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Two%0ALines"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Tab%09bed"), std::string::npos) << run.out;
+    // Every line but the closing sum: "add" and four fields, or "skip", a
+    // path and a reason.
+    std::istringstream lines(run.out);
+    std::vector<std::string> table;
+    for (std::string line; std::getline(lines, line);)
+        table.push_back(line);
+    ASSERT_EQ(table.size(), 4U) << run.out;
+    for (std::size_t i = 0; i + 1 < table.size(); ++i)
+        EXPECT_EQ(std::ranges::count(table[i], '\t'), table[i].starts_with("add\t") ? 4 : 2)
+            << table[i];
+}
+
+// --export-csv never writes onto the catalogue, by whatever path: the file
+// is the catalogue's by device and inode, or a name the drives read as
+// games.ini in the Windows directory. Nothing is written, the catalogue and
+// the Windows directory stay as they were.
+struct CatalogueTarget {
+    const char* name;
+    // Makes the target in the root (links and the like) and gives its path.
+    std::function<fs::path(const TempRoot&)> make;
+    bool catalogueExists = true;
+};
+
+void PrintTo(const CatalogueTarget& target, std::ostream* out) {
+    *out << target.name;
+}
+
+class ExportOntoTheCatalogue : public RootTest,
+                               public ::testing::WithParamInterface<CatalogueTarget> {};
+
+TEST_P(ExportOntoTheCatalogue, IsRefusedAndWritesNothing) {
+    const CatalogueTarget& target = GetParam();
+    const fs::path windows = root.driveC() / "WINDOWS";
+    fs::create_directories(windows);
+    if (target.catalogueExists)
+        TempRoot::writeFile(CatalogueFile(root), kCatalogue);
+    const fs::path path = target.make(root);
+    const auto before = FilesUnder(windows);
+    const fs::file_type type = fs::symlink_status(path).type();
+    const ProgramRun run =
+        RunProgram("launcher", {"--export-csv", QString::fromStdString(path.string())}, root.path(),
+                   root.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, path.string() +
+                           " is the catalogue C:\\WINDOWS\\games.ini itself: nothing was written; "
+                           "write the CSV to another file.\n");
+    // Hidden temporary files included: nothing new in the Windows directory.
+    EXPECT_EQ(FilesUnder(windows), before);
+    EXPECT_EQ(fs::symlink_status(path).type(), type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, ExportOntoTheCatalogue,
+    ::testing::Values(
+        CatalogueTarget{"ItsPath", [](const TempRoot& r) { return CatalogueFile(r); }},
+        CatalogueTarget{"OtherLetterCase",
+                        [](const TempRoot& r) { return r.driveC() / "WINDOWS/GAMES.INI"; }},
+        CatalogueTarget{
+            "WithDotsOnTheWay",
+            [](const TempRoot& r) { return r.driveC() / "WINDOWS/../WINDOWS/./games.ini"; }},
+        CatalogueTarget{"ThroughALinkedFolder",
+                        [](const TempRoot& r) {
+                            fs::create_directory_symlink(r.driveC() / "WINDOWS",
+                                                         r.path() / "windows-link");
+                            return r.path() / "windows-link/games.ini";
+                        }},
+        CatalogueTarget{"ALinkToIt",
+                        [](const TempRoot& r) {
+                            fs::create_symlink(CatalogueFile(r), r.path() / "link.csv");
+                            return r.path() / "link.csv";
+                        }},
+        CatalogueTarget{"AHardLinkToIt",
+                        [](const TempRoot& r) {
+                            fs::create_hard_link(CatalogueFile(r), r.path() / "hard.csv");
+                            return r.path() / "hard.csv";
+                        }},
+        // With no catalogue yet, the CSV would become the catalogue.
+        CatalogueTarget{"ItsPathBeforeItExists", [](const TempRoot& r) { return CatalogueFile(r); },
+                        false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
@@ -552,6 +764,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A catalogue line holds no line break: the entry would fall apart.
         CsvRefusal{"LineBreakInAField", "DOS,\"Two\nLines\",C:\\T.EXE,none\r\n",
                    "Line 1: A line break cannot be used in the Program Name.\n" + kNothing},
+        // A NUL would end the catalogue's text: said as what it is, on the
+        // line where it stands.
+        CsvRefusal{"NulInAField",
+                   kGoodRecord + "DOS,\"Two\r\nNul" + std::string(1, '\0') +
+                       "s\",C:\\T.EXE,none\r\n",
+                   "Line 3: The Program Name holds a NUL byte, which a catalogue line cannot "
+                   "hold.\n" +
+                       kNothing},
         CsvRefusal{"QuoteNeverEnds",
                    kGoodRecord + "DOS,\"Chess,C:\\CHESS.EXE,none\r\n" + kGoodRecord,
                    "Line 2: a quoted field that never ends.\n" + kNothing},
