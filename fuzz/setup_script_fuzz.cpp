@@ -7,6 +7,7 @@
 #include "installer/logic/item_names_check.h"
 #include "installer/logic/name_mapping.h"
 #include "installer/logic/program_group.h"
+#include "installer/logic/script_form.h"
 #include "installer/logic/setup_script.h"
 #include "platform/failure.h"
 
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LineList ini;
     ini.setText(AsText(data, size));
     try {
-        RequireCompleteScript(ini);
+        RequireSetupScript(ini, "C:\\SETUP\\setup.ini");
         StartMenuFolderMessage(ini.at(1));
         RequireUsableTitle(ini);
     } catch (const win::Failure&) {

@@ -1,6 +1,7 @@
 // The installer: installs a product from the setup.ini of the directory it is
 // started in, in its window or, with --unattended, from a shell.
 
+#include "installer/logic/script_argument.h"
 #include "installer/logic/unattended_install.h"
 #include "installer/windows/installer_windows.h"
 #include "platform/ansi.h"
@@ -51,13 +52,18 @@ int main(int argc, char** argv) {
                                  "FILE");
     parser.addOptions({unattended, source, destination, group, log});
     // A file manager opening a setup.ini hands over its path.
-    parser.addPositionalArgument("setup.ini", "A setup script: its folder is the source.",
-                                 "[setup.ini]");
+    parser.addPositionalArgument(
+        "setup.ini",
+        "A setup script, a file named setup.ini in any letter case, or the folder "
+        "that holds one: that folder is the source. Anything else is refused.",
+        "[setup.ini|FOLDER]");
     win::ParseProgramArguments(
         parser, argc, argv,
         "Installs the product whose setup script setup.ini lies in the current directory. A "
         "folder is a Windows path when it starts with a drive letter and a colon, else a host "
-        "path.",
+        "path. A script out of the installer's form is refused before anything is written, "
+        "naming its line at fault (lines count from 0), and so is an install that would write "
+        "into its source folder.",
         1);
     for (const QCommandLineOption* option : {&source, &destination, &group, &log})
         if (parser.isSet(*option) && !parser.isSet(unattended))
@@ -67,8 +73,11 @@ int main(int argc, char** argv) {
     if (!parser.positionalArguments().isEmpty()) {
         if (sourceFolder)
             win::RefuseUsage(parser, "--source and a setup script exclude each other.");
-        const std::filesystem::path script(parser.positionalArguments().front().toStdString());
-        sourceFolder = std::filesystem::absolute(script).parent_path().string();
+        const QString typed = parser.positionalArguments().front();
+        const ScriptArgument script = ReadScriptArgument(typed.toStdString());
+        if (!script.refusal.empty())
+            win::RefuseUsage(parser, typed + ' ' + QString::fromStdString(script.refusal) + '.');
+        sourceFolder = win::AnsiToUtf8(script.folder);
     }
 
     if (parser.isSet(unattended)) {

@@ -1,15 +1,10 @@
 #include "installer/logic/setup_script.h"
 
-#include "platform/failure.h"
-
-void RequireCompleteScript(const LineList& ini) {
-    const std::size_t count = ini.count();
-    if (count >= CompleteScriptLines)
-        return;
-    throw win::Failure(std::string(SetupScriptName) + " has " + std::to_string(count) +
-                       (count == 1 ? " line" : " lines") + "; a setup script needs at least " +
-                       std::to_string(CompleteScriptLines) + " (lines 0 to " +
-                       std::to_string(CompleteScriptLines - 1) + ")");
+std::string SetupScriptPath(std::string_view folder) {
+    std::string path(folder);
+    if (!path.ends_with('\\'))
+        path += '\\';
+    return path + SetupScriptName;
 }
 
 std::string DefaultDestination(const LineList& ini) {

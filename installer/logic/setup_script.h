@@ -5,19 +5,15 @@
 
 #include "common/line_list.h"
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 // Read from the current directory at start.
 inline constexpr const char* SetupScriptName = "setup.ini";
-// Lines 0 to 4 are the fixed lines every script has.
-inline constexpr std::size_t CompleteScriptLines = 5;
 
-// Raises a Failure naming setup.ini and saying how many lines it lacks when
-// the script is shorter than its fixed lines, so that nothing reads a line
-// that is not there.
-void RequireCompleteScript(const LineList& ini);
+// The full path of the setup script in a folder (a root keeps its one
+// backslash: D:\setup.ini), so that a message names the very file tried.
+std::string SetupScriptPath(std::string_view folder);
 
 // "c:\program files" followed by line 0 exactly as written.
 std::string DefaultDestination(const LineList& ini);

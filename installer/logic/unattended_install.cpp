@@ -4,7 +4,9 @@
 #include "installer/logic/console_view.h"
 #include "installer/logic/install_run.h"
 #include "installer/logic/item_names_check.h"
+#include "installer/logic/script_form.h"
 #include "installer/logic/setup_script.h"
+#include "installer/logic/source_guard.h"
 #include "platform/ansi.h"
 #include "platform/drives.h"
 #include "platform/failure.h"
@@ -42,13 +44,14 @@ int Install(const UnattendedInstall& options, std::ostream& messages, int termin
             throw win::Failure("The folder " + source + " cannot be entered");
     }
     // The main window's start-up.
-    LineList ini;
-    ini.loadFromFile(SetupScriptName);
-    RequireCompleteScript(ini);
     const std::string source = win::RequireCurrentDirectory(255);
+    const std::string script = SetupScriptPath(source);
+    LineList ini;
+    ini.loadFromFile(script);
+    RequireSetupScript(ini, script);
     const std::string destination =
         options.destination ? RequireFolder(*options.destination) : DefaultDestination(ini);
-    win::RequireWindowsDirectory(144);
+    const std::string windows = win::RequireWindowsDirectory(144);
 
     // Its Install command.
     std::string folder = options.group.value_or(ini.at(1));
@@ -57,6 +60,7 @@ int Install(const UnattendedInstall& options, std::ostream& messages, int termin
         return 1;
     }
     RequireUsableTitle(ini);
+    RefuseWritingIntoSource(ini, {source, destination, windows}, folder);
     ReplaceStartMenuFolder(ini, std::move(folder));
     ConsoleView view(messages, terminalColumns, options.log ? &log : nullptr);
     LineList un;

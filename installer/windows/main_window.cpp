@@ -2,7 +2,9 @@
 
 #include "installer/logic/browse.h"
 #include "installer/logic/item_names_check.h"
+#include "installer/logic/script_form.h"
 #include "installer/logic/setup_script.h"
+#include "installer/logic/source_guard.h"
 #include "installer/windows/about_box.h"
 #include "installer/windows/artwork.h"
 #include "installer/windows/copyfiles.h"
@@ -162,15 +164,18 @@ void Tmain::resizeEvent(QResizeEvent* event) {
 }
 
 void Tmain::FormActivate() {
-    ini.loadFromFile(SetupScriptName);
-    RequireCompleteScript(ini);
+    // The script's full path, so that every message names the file tried.
+    const std::string source = win::RequireCurrentDirectory(255);
+    scriptPath_ = SetupScriptPath(source);
+    ini.loadFromFile(scriptPath_);
+    RequireSetupScript(ini, scriptPath_);
     if (win::FileExists(TitlePictureName)) {
         LoadTitle();
     } else {
         title->hide();
         Label4->setText(win::ToQt(ini.at(2)));
     }
-    s->setText(win::ToQt(win::RequireCurrentDirectory(255)));
+    s->setText(win::ToQt(source));
     d->setText(win::ToQt(DefaultDestination(ini)));
     const std::string windowsDirectory = win::RequireWindowsDirectory(144);
     smenubox->SetDirectory(StartMenuProgramsFolder(windowsDirectory));
@@ -199,8 +204,11 @@ void Tmain::Button2Click() {
         ShowSetupMessage(this, message);
         return;
     }
-    RequireCompleteScript(ini);
+    RequireSetupScript(ini, scriptPath_);
     RequireUsableTitle(ini);
+    RefuseWritingIntoSource(
+        ini, {win::FromQt(s->text()), win::FromQt(d->text()), win::RequireWindowsDirectory(144)},
+        folder);
     ReplaceStartMenuFolder(ini, std::move(folder));
     hide();
     copyfiles_->ShowModal();

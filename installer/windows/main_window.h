@@ -5,6 +5,7 @@
 // the copy window and the folder picker read and write them directly.
 
 #include "common/line_list.h"
+#include "installer/logic/setup_script.h"
 #include "platform/ui/form.h"
 
 class QComboBox;
@@ -65,6 +66,8 @@ class Tmain : public win::Form {
     void SpeedButton3Click();
     void LoadTitle();
 
+    // Where the start-up read the script from.
+    std::string scriptPath_ = SetupScriptName;
     TOpen* Open_ = nullptr;
     Tcopyfiles* copyfiles_ = nullptr;
     Tefolder* efolder_ = nullptr;

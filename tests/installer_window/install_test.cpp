@@ -231,8 +231,8 @@ TEST_F(ShortScript, InstallReportsTheScriptAgainAndInstallsNothing) {
 
     ErrorBoxes errors;
     QTest::mouseClick(main.Button2, Qt::LeftButton);
-    EXPECT_EQ(errors.texts(), QStringList{"setup.ini has 3 lines; a setup script needs at least 5 "
-                                          "(lines 0 to 4)."});
+    EXPECT_EQ(errors.texts(), QStringList{"C:\\SETUP\\setup.ini has 3 lines; a setup script "
+                                          "needs at least 5 (lines 0 to 4)."});
     EXPECT_EQ(main.ini.lines(),
               (std::vector<std::string>{"\\Skyline", "Skyline", "Skyline Pinball"}));
     EXPECT_TRUE(main.isVisible());
@@ -248,8 +248,8 @@ TEST_F(ShortScript, MissingScriptMakesInstallReportNoLines) {
 
     ErrorBoxes errors;
     QTest::mouseClick(windows->main.Button2, Qt::LeftButton);
-    EXPECT_EQ(errors.texts(), QStringList{"setup.ini has 0 lines; a setup script needs at least 5 "
-                                          "(lines 0 to 4)."});
+    EXPECT_EQ(errors.texts(), QStringList{"C:\\EMPTY\\setup.ini has 0 lines; a setup script "
+                                          "needs at least 5 (lines 0 to 4)."});
     EXPECT_EQ(windows->main.ini.count(), 0u);
     EXPECT_TRUE(windows->main.isVisible());
 }

@@ -100,7 +100,7 @@ TEST_F(StartUp, MissingScriptIsReportedAndNothingElseIsFilled) {
     MakeFolder("C:\\EMPTY");
     ASSERT_TRUE(win::SetCurrentDirectoryA("C:\\EMPTY"));
 
-    EXPECT_EQ(Start(), QStringList{"Cannot open file setup.ini."});
+    EXPECT_EQ(Start(), QStringList{"Cannot open file C:\\EMPTY\\setup.ini."});
     ExpectNothingFilledAfterTheScript();
     EXPECT_EQ(windows->main.ini.count(), 0u);
 }
@@ -118,8 +118,8 @@ TEST_F(StartUp, InvalidTitlePictureStopsTheFillingAfterIt) {
 TEST_F(StartUp, ShortScriptIsReportedAndNothingElseIsFilled) {
     PutMedia({"\\Skyline", "Skyline", "Skyline Pinball"});
 
-    EXPECT_EQ(Start(), QStringList{"setup.ini has 3 lines; a setup script needs at least 5 "
-                                   "(lines 0 to 4)."});
+    EXPECT_EQ(Start(), QStringList{"C:\\SETUP\\setup.ini has 3 lines; a setup script needs at "
+                                   "least 5 (lines 0 to 4)."});
     ExpectNothingFilledAfterTheScript();
 }
 
@@ -204,13 +204,13 @@ TEST_P(DefaultDestination, IsProgramFilesFollowedByLine0AsWritten) {
     EXPECT_EQ(Text(windows->main.d->text()), GetParam().destination);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StartUp, DefaultDestination,
-    ::testing::Values(DestinationCase{"LeadingBackslash", "\\Skyline",
-                                      "c:\\program files\\Skyline"},
-                      DestinationCase{"NoBackslash", "Skyline", "c:\\program filesSkyline"},
-                      DestinationCase{"Spaces", "\\Sky Line ", "c:\\program files\\Sky Line "},
-                      DestinationCase{"Empty", "", "c:\\program files"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StartUp, DefaultDestination,
+                         ::testing::Values(DestinationCase{"LeadingBackslash", "\\Skyline",
+                                                           "c:\\program files\\Skyline"},
+                                           DestinationCase{"Spaces", "\\Sky Line ",
+                                                           "c:\\program files\\Sky Line "},
+                                           DestinationCase{"TwoDeep", "\\Games\\Skyline",
+                                                           "c:\\program files\\Games\\Skyline"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -183,7 +183,10 @@ TEST_P(UnattendedInstallStatus, EndsWithOneAndTheMessage) {
 
 std::vector<RefusalCase> Refusals() {
     return {
-        {"NoSetupScript", {"--source", "C:\\empty"}, "Cannot open file setup.ini.\n", false},
+        {"NoSetupScript",
+         {"--source", "C:\\empty"},
+         "Cannot open file C:\\empty\\setup.ini.\n",
+         false},
         {"SourceMissing",
          {"--source", "{root}/drive_c/nowhere"},
          "The folder C:\\nowhere cannot be entered.\n",

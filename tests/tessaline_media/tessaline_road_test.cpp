@@ -10,6 +10,8 @@
 
 #include "common/line_list.h"
 #include "installer/logic/install_run.h"
+#include "installer/logic/script_form.h"
+#include "installer/logic/source_guard.h"
 #include "launcher/logic/help_command.h"
 #include "launcher/windows/launcher_windows.h"
 #include "platform/drives.h"
@@ -56,8 +58,12 @@ TEST_F(TessalineRoad, InstalledLauncherStartsFindsItsHelpAndIsRemovedAgain) {
     TempRoot::writeFile(root.driveC() / "program files/beside.txt", "beside");
     TempRoot::writeFile(root.driveC() / "WINDOWS/Start Menu/Programs/Other/keep.lnk", "keep");
 
-    // The installation, into the default destination and Start Menu folder.
+    // The installation, into the default destination and Start Menu folder,
+    // from a script that the installer takes as its own.
     const std::string destination = "c:\\program files" + script.at(0);
+    EXPECT_NO_THROW(RequireSetupScript(script, R"(C:\media\setup.ini)"));
+    EXPECT_NO_THROW(
+        RefuseWritingIntoSource(script, {R"(C:\media)", destination, "C:\\WINDOWS"}, script.at(1)));
     QuietView view;
     LineList un;
     RunInstall(script, R"(C:\media)", destination, un, view);
