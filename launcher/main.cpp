@@ -6,6 +6,7 @@
 #include "launcher/logic/catalogue_lock.h"
 #include "launcher/logic/program_import.h"
 #include "launcher/windows/launcher_windows.h"
+#include "launcher/windows/window_service.h"
 #include "platform/options/program_options.h"
 #include "platform/processes.h"
 
@@ -238,6 +239,11 @@ int main(int argc, char** argv) {
     if (const QCommandLineOption* command = ChosenCommand(parser, options))
         return RunCommand(parser, options, *command);
 
+    // One window per root: a second start brings the first one up.
+    WindowService service;
+    if (const std::optional<int> status = service.Claim())
+        return *status;
+
     // The window saves the catalogue at exit: no command may change it
     // meanwhile.
     CatalogueLock lock;
@@ -251,6 +257,7 @@ int main(int argc, char** argv) {
 
     LauncherWindows windows;
     windows.main.MakeMainForm();
+    service.Serve(windows.main);
     windows.main.show();
     return QApplication::exec();
 }

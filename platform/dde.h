@@ -49,6 +49,8 @@ class DdeClientConv {
 
     // Closes any earlier conversation and stores the names.
     void SetLink(std::string_view service, std::string_view topic);
+    // Connects (DdeConnect) to a server that is running, starting none.
+    bool Connect();
     // Connects (DdeConnect). When that fails, starts "<service> <topic>" with
     // WinExec (minimised, not activated), waits up to startWait for the
     // service to accept, and connects once more.
@@ -61,7 +63,6 @@ class DdeClientConv {
     bool IsOpen() const { return fd_ >= 0; }
 
   private:
-    bool Connect();
     std::string service_;
     std::string topic_;
     int fd_ = -1;

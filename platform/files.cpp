@@ -275,6 +275,17 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes) {
     });
 }
 
+NewFile WriteNewFile(std::string_view path, std::string_view bytes) {
+    const auto resolution = detail::ResolveHostPath(path);
+    if (!resolution || !resolution->folderExists)
+        return NewFile::Failed;
+    // The look-up gives a file already there in another letter case its
+    // own name, which the link then finds taken.
+    return detail::CreateNewFile(resolution->host, kNewFileMode, [bytes](int out) {
+        return detail::WriteAll(out, bytes.data(), bytes.size());
+    });
+}
+
 bool ReplaceHostFile(const std::filesystem::path& path,
                      const std::function<bool(const BytePieces&)>& write) {
     struct stat existing {};

@@ -86,6 +86,16 @@ std::optional<std::string> ReadWholeFile(std::string_view path);
 // permissions.
 bool WriteWholeFile(std::string_view path, std::string_view bytes);
 
+// CreateFileA with CREATE_NEW and the bytes written: a new file that never
+// replaces one. It is written and flushed to disk before it has a name, then
+// linked into place, which fails when the name is taken, so there is no
+// moment between a look and the write in which another file could appear
+// and be overwritten. NameTaken when a file of that name (in any letter
+// case) is already there; Failed on a missing folder, a bad name or a write
+// that failed.
+enum class NewFile { Written, NameTaken, Failed };
+NewFile WriteNewFile(std::string_view path, std::string_view bytes);
+
 // Hands each piece of a file's bytes on; false when it could not be written.
 using BytePieces = std::function<bool(std::string_view piece)>;
 // Replaces a file of the host (one the user names, not a path on the

@@ -216,10 +216,31 @@ class TemporaryFile {
     bool valid() const { return static_cast<bool>(fd_); }
 
     bool finishAs(const std::string& target, mode_t mode, Durability durability) {
-        if (((mode & ~CreationMask()) != mode && fchmod(fd_.get(), mode) != 0) ||
-            (durability == Durability::Now && fsync(fd_.get()) != 0) || !giveName(target) ||
-            close(fd_.release()) != 0)
-            return false;
+        return complete(mode, durability) && giveName(target) && close(fd_.release()) == 0 &&
+               settleName(durability);
+    }
+
+    // Gives the file the target's name only when nothing has it.
+    NewFile finishAsNew(const std::string& target, mode_t mode) {
+        if (!complete(mode, Durability::Now))
+            return NewFile::Failed;
+        // A hidden name of the fallback is linked too, and removed at the end.
+        const bool named =
+            namedPath_.empty() ? link(target) : ::link(namedPath_.c_str(), target.c_str()) == 0;
+        if (!named)
+            return errno == EEXIST ? NewFile::NameTaken : NewFile::Failed;
+        return close(fd_.release()) == 0 && settleName(Durability::Now) ? NewFile::Written
+                                                                          : NewFile::Failed;
+    }
+
+  private:
+    // Sets the permissions and, when durability asks for it, syncs the bytes.
+    bool complete(mode_t mode, Durability durability) {
+        return ((mode & ~CreationMask()) == mode || fchmod(fd_.get(), mode) == 0) &&
+               (durability != Durability::Now || fsync(fd_.get()) == 0);
+    }
+
+    bool settleName(Durability durability) {
         if (durability == Durability::Deferred) {
             Deferred().remember(folder_);
             return true;
@@ -229,7 +250,6 @@ class TemporaryFile {
         return folder && fsync(folder.get()) == 0;
     }
 
-  private:
     bool giveName(const std::string& target) {
         if (namedPath_.empty()) {
             // A new target gets its name in one step; an existing one is
@@ -272,17 +292,27 @@ class TemporaryFile {
     std::string namedPath_;
 };
 
+// The folder a host path names its file in.
+std::string FolderOf(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+}
+
 } // namespace
 
 bool ReplaceFile(const std::string& target, mode_t mode, Durability durability,
                  const std::function<bool(int fd)>& writeContent) {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : target.substr(0, slash);
-    TemporaryFile temporary(folder, mode);
+    TemporaryFile temporary(FolderOf(target), mode);
     return temporary.valid() && writeContent(temporary.fd()) &&
            temporary.finishAs(target, mode, durability);
+}
+
+NewFile CreateNewFile(const std::string& target, mode_t mode,
+                      const std::function<bool(int fd)>& writeContent) {
+    TemporaryFile temporary(FolderOf(target), mode);
+    if (!temporary.valid() || !writeContent(temporary.fd()))
+        return NewFile::Failed;
+    return temporary.finishAsNew(target, mode);
 }
 
 bool SyncDeferredWrites() {

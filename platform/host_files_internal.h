@@ -3,6 +3,8 @@
 // replacing a file through a temporary file that has no name until it is
 // complete.
 
+#include "platform/files.h"
+
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -33,6 +35,12 @@ enum class Durability {
 // processes into that folder, once the process that made it has ended.
 bool ReplaceFile(const std::string& target, mode_t mode, Durability durability,
                  const std::function<bool(int fd)>& writeContent);
+
+// Writes a new file as ReplaceFile does, durably, but gives it its name only
+// when nothing has that name: the link into place fails on a name taken,
+// whenever it was taken. NameTaken then, and nothing is left behind.
+NewFile CreateNewFile(const std::string& target, mode_t mode,
+                      const std::function<bool(int fd)>& writeContent);
 
 // Syncs each file system that a Deferred ReplaceFile has written to since the
 // last call. False when one of them reports a failure.

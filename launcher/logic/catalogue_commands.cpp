@@ -176,16 +176,7 @@ std::optional<std::string> EditorRefusal(const EditorFields& fields) {
                 names += (names.empty() ? "" : ", ") + std::string(name);
         return "Please supply the following information: " + names + '.';
     }
-    if (const auto box = BoxWithSeparator(fields))
-        return SeparatorMessage(*box);
-    // The editor's boxes hold one line; a line break (or a NUL, which ends
-    // the file's text when it is read) would cut the entry into others.
-    for (const auto& [text, name] :
-         {std::pair{&fields.name, "Program Name"}, std::pair{&fields.run, "RUN file name"},
-          std::pair{&fields.setup, "SETUP file name"}})
-        if (text->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
-            return "A line break cannot be used in the " + std::string(name) + '.';
-    return std::nullopt;
+    return FieldRefusal(fields);
 }
 
 std::string OnLine(std::size_t line, const std::string& refusal) {
@@ -452,6 +443,13 @@ int AddCatalogueEntry(const EditorFields& typed, std::ostream& out, std::ostream
         if (!converted)
             return kCommandRefused;
         *into = std::move(*converted);
+    }
+    // The editor drops one trailing marker from a typed name; here the kind
+    // is --windows, so a marker typed into the name is refused, not dropped.
+    if (IsWindowsName(fields.name)) {
+        err << "\"+\" cannot end the Program Name: it marks a Windows program (give "
+               "--windows instead).\n";
+        return kCommandRefused;
     }
     if (const auto refusal = EditorRefusal(fields)) {
         err << *refusal << '\n';

@@ -30,11 +30,39 @@ std::optional<EditorBox> BoxWithSeparator(const EditorFields& fields) {
     return std::nullopt;
 }
 
-std::string SeparatorMessage(EditorBox box) {
-    const char* name = box == EditorBox::Name  ? "Program Name"
-                       : box == EditorBox::Run ? "RUN file name"
-                                               : "SETUP file name";
-    return std::string("\"^\" cannot be used in the ") + name + ".";
+const char* BoxName(EditorBox box) {
+    switch (box) {
+    case EditorBox::Name:
+        return "Program Name";
+    case EditorBox::Run:
+        return "RUN file name";
+    case EditorBox::Setup:
+        return "SETUP file name";
+    }
+    return "";
+}
+
+std::optional<std::string> FieldRefusal(const EditorFields& fields) {
+    for (const auto& [text, box] : {std::pair{&fields.name, EditorBox::Name},
+                                    std::pair{&fields.run, EditorBox::Run},
+                                    std::pair{&fields.setup, EditorBox::Setup}}) {
+        const std::string where = std::string(" cannot be used in the ") + BoxName(box) + '.';
+        if (text->find_first_of("\r\n") != std::string::npos)
+            return "A line break" + where;
+        if (text->find('\0') != std::string::npos)
+            return "A NUL character" + where;
+        if (text->find(kFieldSeparator) != std::string::npos)
+            return "\"^\"" + where;
+    }
+    if (!fields.windowsProgram && IsWindowsName(NameWithoutMarker(fields.name)))
+        return std::string("The Program Name of a DOS program cannot end in \"++\": a name "
+                           "that ends in \"+\" is a Windows program's.");
+    return std::nullopt;
+}
+
+std::string UnconvertibleMessage(EditorBox box, std::string_view characterUtf8) {
+    return std::string("The ") + BoxName(box) + " holds \"" + std::string(characterUtf8) +
+           "\", which the catalogue's code page, Windows-1252, cannot hold.";
 }
 
 std::string RecordLineOf(const EditorFields& fields) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct EditorFields {
     std::string name;
@@ -26,11 +27,27 @@ MissingFields FindMissing(const EditorFields& fields);
 
 enum class EditorBox { Name, Run, Setup };
 
+// The box's name as its label and the missing-field window give it.
+const char* BoxName(EditorBox box);
+
 // The first box, in the order name, RUN, SETUP, that holds the field
 // separator "^", which no field of a record line can hold.
 std::optional<EditorBox> BoxWithSeparator(const EditorFields& fields);
-// The refusal that names that box.
-std::string SeparatorMessage(EditorBox box);
+
+// Why Save refuses boxes that are all filled in; nothing when it saves them.
+// Each box is one line of the catalogue file, so none may hold a line break
+// (CR or LF) or a NUL byte, which ends the file's text when it is read, nor
+// the record line's field separator "^". A DOS program's name must not end
+// in "+" once the one "+" Save drops is gone: the file takes a name ending
+// in "+" for a Windows program's ("C++" would come back as the Windows entry
+// "C"). The first refusal in the order name, RUN, SETUP is given, in the
+// editor's words. The window and the launcher's --add both ask it.
+std::optional<std::string> FieldRefusal(const EditorFields& fields);
+
+// The refusal of a box whose text holds a character that Windows-1252, the
+// catalogue's code page, cannot hold, naming that character (UTF-8). The
+// message is UTF-8: no Windows-1252 text could show the character.
+std::string UnconvertibleMessage(EditorBox box, std::string_view characterUtf8);
 
 // The record line: the name without one trailing "+", the marker "+" again
 // for a Windows program, "^", the RUN file, "^", the SETUP file.

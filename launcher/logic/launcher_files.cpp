@@ -1,5 +1,6 @@
 #include "launcher/logic/launcher_files.h"
 
+#include "platform/ansi.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 
@@ -14,8 +15,13 @@ std::string SettingsPath(const std::string& windowsDirectory) {
     return windowsDirectory + "\\tess.ini";
 }
 
-std::string BackupPath(const std::string& cataloguePath) {
-    return cataloguePath + ".bak";
+std::string BackupPath(const std::string& cataloguePath, std::size_t number) {
+    if (number == 0)
+        return cataloguePath + ".bak";
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+    return cataloguePath + '.' + digits + ".bak";
 }
 
 std::optional<std::size_t> FindKey(const LineList& ini, std::string_view key) {
@@ -36,20 +42,34 @@ std::optional<std::string> KeyValue(const LineList& ini, std::string_view key) {
 namespace {
 
 // The number of lines and the first line of the first group that cannot
-// be loaded, if any: one with an empty name, or one cut short before its
-// separator line (only the very last group may lack that).
+// be loaded, if any: one with an empty name, one whose separator line is not
+// blank, or one cut short before its separator line (only the very last
+// group may lack that). The launcher writes a single space as the separator;
+// a line with text in its place means that a line is missing (or one too
+// many) above it, and every group from there on would be read shifted: a
+// RUN path taken for a name, a name for a separator.
 struct LineSurvey {
     std::size_t count = 0;
     std::optional<std::size_t> damaged;
 };
 
+constexpr std::size_t kSeparatorLine = 3;
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 LineSurvey SurveyLines(std::string_view bytes) {
     LineSurvey survey;
     LineReader reader(bytes);
-    for (std::string_view line; reader.Next(line); ++survey.count)
-        if (!survey.damaged && survey.count % 4 == 0 && line.empty())
-            survey.damaged = survey.count;
-    if (!survey.damaged && survey.count % 4 != 0 && survey.count % 4 < 3)
+    for (std::string_view line; reader.Next(line); ++survey.count) {
+        if (survey.damaged)
+            continue;
+        const std::size_t inGroup = survey.count % 4;
+        if ((inGroup == 0 && line.empty()) || (inGroup == kSeparatorLine && !IsBlank(line)))
+            survey.damaged = survey.count - inGroup;
+    }
+    if (!survey.damaged && survey.count % 4 != 0 && survey.count % 4 < kSeparatorLine)
         survey.damaged = survey.count - survey.count % 4;
     return survey;
 }
@@ -64,8 +84,7 @@ std::optional<std::size_t> FirstGroupCutByNul(std::string_view bytes, std::size_
         return std::nullopt;
     const bool startsALine = nul == 0 || bytes[nul - 1] == '\r' || bytes[nul - 1] == '\n';
     const std::size_t nulLine = startsALine ? lineCount : lineCount - 1;
-    constexpr std::size_t kSeparator = 3;
-    return nulLine % 4 == kSeparator ? nulLine + 1 : nulLine - nulLine % 4;
+    return nulLine % 4 == kSeparatorLine ? nulLine + 1 : nulLine - nulLine % 4;
 }
 
 } // namespace
@@ -94,11 +113,22 @@ std::optional<std::string> KeepDamagedOriginal(const std::string& cataloguePath,
                                                std::optional<std::string>& damagedOriginal) {
     if (!damagedOriginal)
         return std::nullopt;
-    std::string backup = BackupPath(cataloguePath);
-    if (!win::WriteWholeFile(backup, *damagedOriginal))
-        throw win::Failure("Cannot create file " + backup);
-    damagedOriginal.reset();
-    return backup;
+    for (std::size_t number = 0;; ++number) {
+        std::string backup = BackupPath(cataloguePath, number);
+        // Only a quicker way past the names in use: the write itself never
+        // takes a name that is in use, whenever it came to be.
+        if (win::FileExists(backup))
+            continue;
+        switch (win::WriteNewFile(backup, *damagedOriginal)) {
+        case win::NewFile::Written:
+            damagedOriginal.reset();
+            return backup;
+        case win::NewFile::NameTaken:
+            continue;
+        case win::NewFile::Failed:
+            throw win::Failure("Cannot create file " + backup);
+        }
+    }
 }
 
 LauncherSettings ReadSettings(const std::string& path, LineList& ini) {
@@ -127,6 +157,16 @@ void WriteSettings(const std::string& path, LineList& ini, bool runClose) {
         ini.add(value);
     }
     ini.saveToFile(path);
+}
+
+std::string NotInstalledMessage(const std::string& openFailure,
+                                const std::filesystem::path& root) {
+    // The error box ends the message with its full stop.
+    return openFailure + ".\n\nThe Tessaline 95 is not installed on this root, " +
+           win::Utf8ToAnsi(root.string()) +
+           ". Install it with ./run.sh in the suite's sources, or with the installer on its "
+           "media: build/media/tessaline in a build, /usr/share/vantorel/media/tessaline from "
+           "the package";
 }
 
 std::string DamageMessage(const std::string& path, std::size_t line) {

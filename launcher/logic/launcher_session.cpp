@@ -3,6 +3,8 @@
 #include "launcher/logic/launcher_files.h"
 #include "launcher/logic/launcher_view.h"
 #include "platform/drives.h"
+#include "platform/failure.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -32,7 +34,17 @@ void LauncherSession::Startup(LauncherView& view) {
     }
     fillbar(view);
 
-    const LauncherSettings settings = ReadSettings(SettingsPath(windowsDirectory_), ini);
+    const std::string settingsPath = SettingsPath(windowsDirectory_);
+    LauncherSettings settings;
+    try {
+        settings = ReadSettings(settingsPath, ini);
+    } catch (const win::Failure& failure) {
+        // The installer writes the settings file: without it the launcher
+        // was never installed here, and the user learns how to.
+        if (win::FileExists(settingsPath))
+            throw;
+        throw win::Failure(NotInstalledMessage(failure.what(), win::RootDirectory()));
+    }
     if (settings.runClose)
         view.SetRunClose(true);
     installDirectory_ = settings.installDirectory;

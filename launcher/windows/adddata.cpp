@@ -1,5 +1,6 @@
 #include "launcher/windows/adddata.h"
 
+#include "launcher/logic/shell_text.h"
 #include "launcher/windows/message_box.h"
 #include "launcher/windows/oops.h"
 #include "platform/drives.h"
@@ -86,6 +87,19 @@ EditorFields Tadddata::Fields() const {
             .windowsProgram = winprog->isChecked()};
 }
 
+std::optional<QString> Tadddata::UnconvertibleRefusal() const {
+    for (const auto& [box, which] : {std::pair{aname, EditorBox::Name},
+                                     std::pair{arun, EditorBox::Run},
+                                     std::pair{asetup, EditorBox::Setup}}) {
+        const std::string utf8 = box->text().toStdString();
+        if (const auto failure = ToExactAnsi(utf8).failure)
+            return QString::fromStdString(
+                UnconvertibleMessage(which, std::string_view(utf8).substr(failure->offset,
+                                                                          failure->length)));
+    }
+    return std::nullopt;
+}
+
 void Tadddata::FormActivate() {
     aname->setFocus();
 }
@@ -95,8 +109,10 @@ void Tadddata::saveClick() {
     const MissingFields missing = FindMissing(fields);
     if (missing.any()) {
         oops_->ShowMissing(missing);
-    } else if (const auto box = BoxWithSeparator(fields)) {
-        ShowWarning(this, SeparatorMessage(*box));
+    } else if (const auto unconvertible = UnconvertibleRefusal()) {
+        ShowWarning(this, *unconvertible);
+    } else if (const auto refusal = FieldRefusal(fields)) {
+        ShowWarning(this, *refusal);
     } else {
         outcome_.saved = fields;
         close();

@@ -8,6 +8,9 @@
 #include "launcher/logic/entry_editor.h"
 #include "platform/ui/form.h"
 
+#include <QString>
+#include <optional>
+
 class QCheckBox;
 class QFileDialog;
 class QLabel;
@@ -48,6 +51,9 @@ class Tadddata : public win::Form {
     void cancelClick();
     // arunDblClick and asetupDblClick.
     void Browse(QLineEdit* box);
+    // The refusal of the first box whose text holds a character that the
+    // catalogue's code page cannot hold (it would be saved as "?").
+    std::optional<QString> UnconvertibleRefusal() const;
 
     Toops* oops_ = nullptr;
     EditorOutcome outcome_;

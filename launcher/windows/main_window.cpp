@@ -503,3 +503,14 @@ bool Tmain::AskYesNo(const std::string& question) {
 void Tmain::ShowMessage(const std::string& text) {
     ShowWarning(this, text);
 }
+
+void Tmain::BringToFront() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != this) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}

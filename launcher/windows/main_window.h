@@ -103,6 +103,10 @@ class Tmain : public win::Form, private LauncherView {
     // Shows the current entry: `last`, `progs`, the drop box's texts and
     // both lists' selections.
     void ShowCurrent() override;
+    // Shows the window restored from its minimised state, raised and active,
+    // with the dialog it is showing (if any) above it: another start of the
+    // launcher on this root asks for it.
+    void BringToFront();
 
   protected:
     void FormActivate() override;

@@ -6,7 +6,11 @@
 #include <QMessageBox>
 
 void ShowWarning(QWidget* parent, const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), win::ToQt(text),
+    ShowWarning(parent, win::ToQt(text));
+}
+
+void ShowWarning(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -4,6 +4,9 @@
 
 #include <string>
 
+class QString;
 class QWidget;
 
 void ShowWarning(QWidget* parent, const std::string& text);
+// The same for a text that Windows-1252 cannot hold.
+void ShowWarning(QWidget* parent, const QString& text);

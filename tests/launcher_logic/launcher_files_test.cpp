@@ -2,11 +2,16 @@
 // read and written line for line, and a damaged catalogue.
 
 #include "launcher/logic/catalogue.h"
+#include "launcher/logic/entry_commands.h"
+#include "launcher/logic/entry_editor.h"
 #include "launcher/logic/launcher_files.h"
 #include "platform/failure.h"
 #include "tests/support/temp_root.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
+#include <random>
 
 namespace {
 
@@ -172,8 +177,105 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"NulStartingAGroup", "A\r\nA.EXE\r\nNONE\r\n \r\n\0B\r\nB.EXE\r\nNONE\r\n \r\n"s,
                    1, 5},
         DamageCase{"NulAfterTheLastGroup", "A\r\nA.EXE\r\nNONE\r\n \r\n\0\0\0"s, 1, 5},
-        DamageCase{"NulInTheLastLineWithoutBreak", "A\r\nA.EXE\r\nNO\0NE"s, 0, 1}),
+        DamageCase{"NulInTheLastLineWithoutBreak", "A\r\nA.EXE\r\nNO\0NE"s, 0, 1},
+        // A line missing in the middle shifts every later line: the group
+        // whose separator line holds text is where the damage shows.
+        DamageCase{"SecondEntryLacksItsSeparator",
+                   "A\r\nA.EXE\r\nNONE\r\n \r\nB\r\nB.EXE\r\nNONE\r\n"
+                   "C\r\nC.EXE\r\nNONE\r\n \r\nD\r\nD.EXE\r\nNONE\r\n \r\n",
+                   1, 5},
+        DamageCase{"SecondEntryLacksItsSetup",
+                   "A\r\nA.EXE\r\nNONE\r\n \r\nB\r\nB.EXE\r\n \r\n"
+                   "C\r\nC.EXE\r\nNONE\r\n \r\nD\r\nD.EXE\r\nNONE\r\n \r\n",
+                   1, 5},
+        DamageCase{"ThirdEntryLacksItsName",
+                   "A\r\nA.EXE\r\nNONE\r\n \r\nB\r\nB.EXE\r\nNONE\r\n \r\n"
+                   "C.EXE\r\nNONE\r\n \r\nD\r\nD.EXE\r\nNONE\r\n \r\n",
+                   2, 9},
+        DamageCase{"FirstEntryLacksItsName", "A.EXE\r\nNONE\r\n \r\nB\r\nB.EXE\r\nNONE\r\n \r\n",
+                   0, 1},
+        DamageCase{"AnExtraLineInTheMiddle",
+                   "A\r\nA.EXE\r\nA.EXE\r\nNONE\r\n \r\nB\r\nB.EXE\r\nNONE\r\n \r\n", 0, 1},
+        // What a hand-edited file may hold as its separator.
+        DamageCase{"EmptyAndTabSeparators",
+                   "A\r\nA.EXE\r\nNONE\r\n\r\nB\r\nB.EXE\r\nNONE\r\n \t \r\n", 2, 0}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Whatever the launcher writes loads clean: random entries that the
+// editor's Save accepts (blanks, tabs, markers, Windows-1252 letters, names
+// that look like paths), added and saved as the window adds and saves them.
+TEST_F(CatalogueFile, WhatTheLauncherWritesIsNeverDamaged) {
+    std::mt19937 random(20261218);
+    const auto text = [&random] {
+        static const char* const pieces[] = {" ",    "\t",   "+",  "C:\\GAMES\\A.EXE", "NONE",
+                                             "none", "a",    "Z",  "\xE9",             "\x80",
+                                             "  ",   "-",    ".",  "\xA0",             "\x7F"};
+        std::string result;
+        for (std::size_t n = random() % 4; n > 0; --n)
+            result += pieces[random() % std::size(pieces)];
+        return result;
+    };
+    for (int round = 0; round < 60; ++round) {
+        Catalogue saved;
+        for (std::size_t i = random() % 40; i > 0; --i) {
+            const EditorFields fields{text(), text(), text(), random() % 2 == 0};
+            if (!FindMissing(fields).any() && !FieldRefusal(fields))
+                AddEntry(saved, fields);
+        }
+        saved.rawdata.saveToFile(kCatalogue);
+        Catalogue loaded;
+        const auto damage = LoadCatalogue(kCatalogue, loaded.rawdata);
+        ASSERT_FALSE(damage) << "round " << round << ", line " << damage->line << " of\n"
+                             << TempRoot::readFile(File());
+        EXPECT_EQ(loaded.rawdata.lines(), saved.rawdata.lines()) << "round " << round;
+    }
+}
+
+// Each damaged original goes to a name of its own: a backup already there,
+// the user's own included, is never written over, nor is what a link of a
+// backup's name points to.
+TEST_F(CatalogueFile, EveryDamagedOriginalKeepsABackupOfItsOwn) {
+    const auto windows = root.driveC() / "WINDOWS";
+    TempRoot::writeFile(windows / "games.ini.bak", "made by hand");
+    std::filesystem::create_directory(windows / "games.ini.002.bak");
+    const auto outside = root.path() / "outside.txt";
+    std::filesystem::create_symlink(outside, windows / "games.ini.003.bak");
+
+    std::vector<std::string> kept;
+    for (const std::string original : {"first\r\n", "second\r\n", "third\r\n"}) {
+        std::optional<std::string> damaged = original;
+        const auto backup = KeepDamagedOriginal(kCatalogue, damaged);
+        ASSERT_TRUE(backup);
+        EXPECT_FALSE(damaged) << "kept once";
+        kept.push_back(*backup);
+        EXPECT_EQ(TempRoot::readFile(windows / std::string(*backup).substr(11)), original);
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"C:\\WINDOWS\\games.ini.001.bak",
+                                              "C:\\WINDOWS\\games.ini.004.bak",
+                                              "C:\\WINDOWS\\games.ini.005.bak"}));
+    EXPECT_EQ(TempRoot::readFile(windows / "games.ini.bak"), "made by hand");
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_TRUE(std::filesystem::is_symlink(windows / "games.ini.003.bak"));
+}
+
+TEST_F(CatalogueFile, ABackupThatCannotBeWrittenIsAFileError) {
+    std::optional<std::string> damaged = "bytes";
+    try {
+        KeepDamagedOriginal("C:\\NO SUCH FOLDER\\games.ini", damaged);
+        FAIL() << "no failure";
+    } catch (const win::Failure& failure) {
+        EXPECT_STREQ(failure.what(), "Cannot create file C:\\NO SUCH FOLDER\\games.ini.bak");
+    }
+    EXPECT_TRUE(damaged) << "still to be kept";
+}
+
+TEST(CatalogueMessages, BackupNamesSortInTheOrderTheyAreTaken) {
+    std::vector<std::string> names;
+    for (std::size_t number : {1, 2, 10, 999})
+        names.push_back(BackupPath(kCatalogue, number));
+    EXPECT_EQ(names.front(), "C:\\WINDOWS\\games.ini.001.bak");
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
 
 TEST(CatalogueMessages, NameTheFileAndTheLine) {
     EXPECT_EQ(DamageMessage(kCatalogue, 9),

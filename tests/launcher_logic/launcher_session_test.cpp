@@ -84,7 +84,14 @@ TEST_F(Session, StartupWithoutFilesLoadsNothingAndFailsOnTheSettingsLast) {
         session.Startup(view);
         FAIL() << "no failure";
     } catch (const win::Failure& failure) {
-        EXPECT_STREQ(failure.what(), "Cannot open file C:\\WINDOWS\\tess.ini");
+        // The design's file error, then what it means on this root.
+        EXPECT_EQ(failure.what(),
+                  "Cannot open file C:\\WINDOWS\\tess.ini.\n\nThe Tessaline 95 is not installed on "
+                  "this root, " +
+                      root.path().string() +
+                      ". Install it with ./run.sh in the suite's sources, or with the installer "
+                      "on its media: build/media/tessaline in a build, "
+                      "/usr/share/vantorel/media/tessaline from the package");
     }
     EXPECT_EQ(view.bar, std::vector<int>{100});
     EXPECT_EQ(view.calls.back(), "repaint");

@@ -6,6 +6,8 @@
 #include "tests/support/modal.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QFileDialog>
@@ -304,6 +306,80 @@ INSTANTIATE_TEST_SUITE_P(Launcher, CaretRefused,
                                                "InTheSetupFile", "Doom", "D.EXE", "^",
                                                "\"^\" cannot be used in the SETUP file name."}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Texts pasted into the boxes (a terminal's path with its line break, a
+// character from another script) as a user pastes them: Ctrl+V.
+void Paste(QLineEdit* box, const QString& text) {
+    box->clear();
+    QGuiApplication::clipboard()->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+struct PastedCase {
+    const char* name;
+    QString typedName, run, setup;
+    bool windowsProgram;
+    QString message;
+};
+
+class PastedTextRefused : public Editor, public ::testing::WithParamInterface<PastedCase> {};
+
+TEST_P(PastedTextRefused, IsNamedAndNeverReachesTheCatalogue) {
+    const PastedCase& c = GetParam();
+    const auto before = Raw();
+    WithEditor(main.Add, [&](Tadddata& editor) {
+        Paste(editor.aname, c.typedName);
+        Paste(editor.arun, c.run);
+        Paste(editor.asetup, c.setup);
+        editor.winprog->setChecked(c.windowsProgram);
+        ASSERT_EQ(editor.aname->text(), c.typedName);
+        ASSERT_EQ(editor.arun->text(), c.run);
+        QString message;
+        WhenModalShows([&](QWidget* box) {
+            message = MessageBoxText(box);
+            AcceptMessageBox(box);
+        });
+        QTest::mouseClick(editor.save, Qt::LeftButton);
+        EXPECT_EQ(message, c.message);
+        EXPECT_TRUE(editor.isVisible());
+        QTest::mouseClick(editor.cancel, Qt::LeftButton);
+    });
+    EXPECT_FALSE(main.session.changed);
+    EXPECT_EQ(Raw(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launcher, PastedTextRefused,
+    ::testing::Values(
+        PastedCase{"LineBreakInTheName", "Line1\nLine2", "D.EXE", "NONE", false,
+                   "A line break cannot be used in the Program Name."},
+        PastedCase{"PathWithItsLineBreak", "Doom", "C:\\DOOM\\DOOM.EXE\n", "NONE", true,
+                   "A line break cannot be used in the RUN file name."},
+        PastedCase{"CarriageReturnInTheSetupFile", "Doom", "D.EXE", "NONE\r", false,
+                   "A line break cannot be used in the SETUP file name."},
+        PastedCase{"GreekLetterInTheName", QString::fromUtf8("\u03A9 Quest"), "Q.EXE", "NONE",
+                   false,
+                   QString::fromUtf8("The Program Name holds \"\u03A9\", which the catalogue's "
+                                     "code page, Windows-1252, cannot hold.")},
+        PastedCase{"EmojiInTheRunFile", "Smile", QString::fromUtf8("C:\\\U0001F600.EXE"), "NONE",
+                   false,
+                   QString::fromUtf8("The RUN file name holds \"\U0001F600\", which the "
+                                     "catalogue's code page, Windows-1252, cannot hold.")},
+        PastedCase{"DosNameEndingInTwoMarkers", "C++", "CPP.EXE", "NONE", false,
+                   "The Program Name of a DOS program cannot end in \"++\": a name that ends in "
+                   "\"+\" is a Windows program's."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Windows-1252 characters beyond ASCII are saved as the bytes they are.
+TEST_F(Editor, WindowsCharactersAreSavedAsTheirBytes) {
+    WithEditor(main.Add, [&](Tadddata& editor) {
+        Fill(editor, QString::fromUtf8("Caf\u00E9 \u20AC"), "C.EXE", "NONE", false);
+        QTest::mouseClick(editor.save, Qt::LeftButton);
+    });
+    const auto& records = main.session.catalogue.dosdata();
+    EXPECT_NE(std::find(records.begin(), records.end(), "Caf\xE9 \x80^C.EXE^NONE"), records.end());
+}
 
 TEST_F(Editor, DeleteAnsweredNoChangesNothing) {
     SelectDos(0);

@@ -73,7 +73,11 @@ TEST_F(Startup, AMissingSettingsFileIsReportedWithTheCatalogueLoaded) {
         AcceptMessageBox(box);
     });
     StartUnderAMessage(shown);
-    EXPECT_EQ(shown, "Cannot open file C:\\WINDOWS\\tess.ini.");
+    EXPECT_TRUE(shown.startsWith("Cannot open file C:\\WINDOWS\\tess.ini.\n\nThe Tessaline 95 is "
+                                 "not installed on this root"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("/usr/share/vantorel/media/tessaline from the package."))
+        << shown.toStdString();
     EXPECT_EQ(main.doslist->Count(), 3);
     EXPECT_FALSE(main.runclose->isChecked());
     EXPECT_EQ(main.session.InstallDirectory(), "");

@@ -116,15 +116,15 @@ std::vector<CommandCase> Commands() {
                           "crire",
                           "C:\\E\\E.EXE", "C:\\E\\SETUP.EXE", true});
          }},
-        // The editor drops one trailing marker from a typed name.
+        // The editor drops one trailing marker from a typed name; the
+        // command would then say it added a name other than the one stored.
         {"AddMarkedNameAsDos",
          {"--add", "paint+", "--run-file", "C:\\PAINT.EXE"},
-         0,
-         "Added the DOS entry paint+" + kSaved,
+         1,
          "",
-         [](Catalogue& c) {
-             AddEntry(c, {"paint+", "C:\\PAINT.EXE", "none", false});
-         }},
+         "\"+\" cannot end the Program Name: it marks a Windows program (give --windows "
+         "instead).\n",
+         nullptr},
         {"AddWithoutRunFile",
          {"--add", "Tetris", "--run-file", ""},
          1,
