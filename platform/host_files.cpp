@@ -230,7 +230,7 @@ class TemporaryFile {
         if (!named)
             return errno == EEXIST ? NewFile::NameTaken : NewFile::Failed;
         return close(fd_.release()) == 0 && settleName(Durability::Now) ? NewFile::Written
-                                                                          : NewFile::Failed;
+                                                                        : NewFile::Failed;
     }
 
   private:

@@ -445,8 +445,9 @@ int AddCatalogueEntry(const EditorFields& typed, std::ostream& out, std::ostream
         *into = std::move(*converted);
     }
     // The editor drops one trailing marker from a typed name; here the kind
-    // is --windows, so a marker typed into the name is refused, not dropped.
-    if (IsWindowsName(fields.name)) {
+    // is --windows, so a marker typed into the name is refused, not dropped
+    // (after the boxes that are missing, as Save names them first).
+    if (IsWindowsName(fields.name) && !FindMissing(fields).any()) {
         err << "\"+\" cannot end the Program Name: it marks a Windows program (give "
                "--windows instead).\n";
         return kCommandRefused;

@@ -43,9 +43,9 @@ const char* BoxName(EditorBox box) {
 }
 
 std::optional<std::string> FieldRefusal(const EditorFields& fields) {
-    for (const auto& [text, box] : {std::pair{&fields.name, EditorBox::Name},
-                                    std::pair{&fields.run, EditorBox::Run},
-                                    std::pair{&fields.setup, EditorBox::Setup}}) {
+    for (const auto& [text, box] :
+         {std::pair{&fields.name, EditorBox::Name}, std::pair{&fields.run, EditorBox::Run},
+          std::pair{&fields.setup, EditorBox::Setup}}) {
         const std::string where = std::string(" cannot be used in the ") + BoxName(box) + '.';
         if (text->find_first_of("\r\n") != std::string::npos)
             return "A line break" + where;

@@ -159,8 +159,7 @@ void WriteSettings(const std::string& path, LineList& ini, bool runClose) {
     ini.saveToFile(path);
 }
 
-std::string NotInstalledMessage(const std::string& openFailure,
-                                const std::filesystem::path& root) {
+std::string NotInstalledMessage(const std::string& openFailure, const std::filesystem::path& root) {
     // The error box ends the message with its full stop.
     return openFailure + ".\n\nThe Tessaline 95 is not installed on this root, " +
            win::Utf8ToAnsi(root.string()) +

@@ -71,8 +71,7 @@ void WriteSettings(const std::string& path, LineList& ini, bool runClose);
 
 // The settings file's open failure on a root where the launcher was never
 // installed, followed by what to do about it.
-std::string NotInstalledMessage(const std::string& openFailure,
-                                const std::filesystem::path& root);
+std::string NotInstalledMessage(const std::string& openFailure, const std::filesystem::path& root);
 
 // The messages about a damaged catalogue.
 std::string DamageMessage(const std::string& path, std::size_t line);

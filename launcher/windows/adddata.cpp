@@ -88,14 +88,13 @@ EditorFields Tadddata::Fields() const {
 }
 
 std::optional<QString> Tadddata::UnconvertibleRefusal() const {
-    for (const auto& [box, which] : {std::pair{aname, EditorBox::Name},
-                                     std::pair{arun, EditorBox::Run},
-                                     std::pair{asetup, EditorBox::Setup}}) {
+    for (const auto& [box, which] :
+         {std::pair{aname, EditorBox::Name}, std::pair{arun, EditorBox::Run},
+          std::pair{asetup, EditorBox::Setup}}) {
         const std::string utf8 = box->text().toStdString();
         if (const auto failure = ToExactAnsi(utf8).failure)
-            return QString::fromStdString(
-                UnconvertibleMessage(which, std::string_view(utf8).substr(failure->offset,
-                                                                          failure->length)));
+            return QString::fromStdString(UnconvertibleMessage(
+                which, std::string_view(utf8).substr(failure->offset, failure->length)));
     }
     return std::nullopt;
 }

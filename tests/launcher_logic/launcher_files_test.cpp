@@ -8,8 +8,8 @@
 #include "platform/failure.h"
 #include "tests/support/temp_root.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <random>
 
@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "A\r\nA.EXE\r\nNONE\r\n \r\nB\r\nB.EXE\r\nNONE\r\n \r\n"
                    "C.EXE\r\nNONE\r\n \r\nD\r\nD.EXE\r\nNONE\r\n \r\n",
                    2, 9},
-        DamageCase{"FirstEntryLacksItsName", "A.EXE\r\nNONE\r\n \r\nB\r\nB.EXE\r\nNONE\r\n \r\n",
-                   0, 1},
+        DamageCase{"FirstEntryLacksItsName", "A.EXE\r\nNONE\r\n \r\nB\r\nB.EXE\r\nNONE\r\n \r\n", 0,
+                   1},
         DamageCase{"AnExtraLineInTheMiddle",
                    "A\r\nA.EXE\r\nA.EXE\r\nNONE\r\n \r\nB\r\nB.EXE\r\nNONE\r\n \r\n", 0, 1},
         // What a hand-edited file may hold as its separator.
@@ -207,9 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CatalogueFile, WhatTheLauncherWritesIsNeverDamaged) {
     std::mt19937 random(20261218);
     const auto text = [&random] {
-        static const char* const pieces[] = {" ",    "\t",   "+",  "C:\\GAMES\\A.EXE", "NONE",
-                                             "none", "a",    "Z",  "\xE9",             "\x80",
-                                             "  ",   "-",    ".",  "\xA0",             "\x7F"};
+        static const char* const pieces[] = {" ",    "\t",   "+",   "C:\\GAMES\\A.EXE",
+                                             "NONE", "none", "a",   "Z",
+                                             "\xE9", "\x80", "  ",  "-",
+                                             ".",    "\xA0", "\x7F"};
         std::string result;
         for (std::size_t n = random() % 4; n > 0; --n)
             result += pieces[random() % std::size(pieces)];

@@ -29,6 +29,7 @@ class LauncherProcess {
         process_.setProcessEnvironment(environment);
         process_.start(QString::fromStdString((fs::path(VANTOREL_BIN_DIR) / "launcher").string()),
                        {});
+        process_.waitForStarted();
     }
     ~LauncherProcess() {
         if (process_.state() != QProcess::NotRunning) {
@@ -44,7 +45,8 @@ class LauncherProcess {
         const QDeadlineTimer deadline(60000);
         while (process_.state() != QProcess::NotRunning && !deadline.hasExpired())
             QTest::qWait(20);
-        if (process_.state() != QProcess::NotRunning || process_.exitStatus() != QProcess::NormalExit)
+        if (process_.state() != QProcess::NotRunning ||
+            process_.exitStatus() != QProcess::NormalExit)
             return -1;
         return process_.exitCode();
     }
@@ -108,8 +110,9 @@ TEST_F(SingleWindowTest, ASecondStartBringsTheWindowUpAndItsChangesAreSaved) {
     AnswerNextQuestion(true);
     QTest::mouseClick(main.exit, Qt::LeftButton);
     ASSERT_TRUE(WaitUntilClosed());
-    EXPECT_NE(TempRoot::readFile(CatalogueFile()).find("Beta\r\nC:\\BETA\\BETA.EXE\r\nNONE\r\n \r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        TempRoot::readFile(CatalogueFile()).find("Beta\r\nC:\\BETA\\BETA.EXE\r\nNONE\r\n \r\n"),
+        std::string::npos);
 }
 
 TEST_F(SingleWindowTest, TheDialogShowingComesUpWithTheWindow) {

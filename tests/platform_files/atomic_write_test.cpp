@@ -64,6 +64,11 @@ const WriteCase kWrites[] = {
     {"copy over", [] { return win::CopyFileA("C:\\data\\big.bin", "C:\\data\\kept.ini", false); }},
     {"copy new", [] { return win::CopyFileA("C:\\data\\big.bin", "C:\\data\\new.bin", false); }},
     {"write new", [] { return win::WriteWholeFile("C:\\data\\new.ini", std::string(8192, 'n')); }},
+    {"new only",
+     [] {
+         return win::WriteNewFile("C:\\data\\new.bak", std::string(8192, 'n')) ==
+                win::NewFile::Written;
+     }},
 };
 
 class InterruptedWrite : public RootTest {
@@ -94,7 +99,22 @@ TEST_F(InterruptedWrite, LeavesOldContentAndNoTemporaryFile) {
     for (const WriteCase& c : kWrites)
         EXPECT_TRUE(c.write()) << c.name;
     EXPECT_EQ(NamesIn(folder),
-              (std::vector<std::string>{"big.bin", "kept.ini", "new.bin", "new.ini"}));
+              (std::vector<std::string>{"big.bin", "kept.ini", "new.bak", "new.bin", "new.ini"}));
+}
+
+// A new file never takes a name in use, whatever its letter case, and what
+// holds the name stays as it was.
+TEST_F(InterruptedWrite, ANewFileNeverReplacesOne) {
+    fs::create_directory(folder / "sub");
+    fs::create_symlink(root.path() / "elsewhere.txt", folder / "link.ini");
+    for (const char* taken :
+         {"C:\\data\\kept.ini", "C:\\DATA\\KEPT.INI", "C:\\data\\sub", "C:\\data\\link.ini"})
+        EXPECT_EQ(win::WriteNewFile(taken, "new"), win::NewFile::NameTaken) << taken;
+    EXPECT_EQ(TempRoot::readFile(folder / "kept.ini"), "old");
+    EXPECT_FALSE(fs::exists(root.path() / "elsewhere.txt"));
+    EXPECT_EQ(win::WriteNewFile("C:\\no such\\new.ini", "new"), win::NewFile::Failed);
+    EXPECT_EQ(NamesIn(folder),
+              (std::vector<std::string>{"big.bin", "kept.ini", "link.ini", "sub"}));
 }
 
 // The write end of the pipe on which a child reports that it reached its
@@ -167,7 +187,7 @@ TEST_F(InterruptedWrite, KilledWriteLeavesNoFile) {
     for (const WriteCase& c : kWrites)
         EXPECT_TRUE(c.write()) << c.name;
     EXPECT_EQ(NamesIn(folder),
-              (std::vector<std::string>{"big.bin", "kept.ini", "new.bin", "new.ini"}));
+              (std::vector<std::string>{"big.bin", "kept.ini", "new.bak", "new.bin", "new.ini"}));
 }
 
 } // namespace

@@ -44,21 +44,20 @@ const std::string kMarkerRefused =
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, AddRefused,
-    ::testing::Values(
-        AddRefusal{"LineBreakInTheName",
-                   {"--add", "Line1\nLine2", "--run-file", "C:\\L.EXE"},
-                   "A line break cannot be used in the Program Name.\n"},
-        AddRefusal{"PathWithItsLineBreak",
-                   {"--add", "Doom", "--run-file", "C:\\DOOM\\DOOM.EXE\r\n"},
-                   "A line break cannot be used in the RUN file name.\n"},
-        // "C++" as a DOS entry would come back as the Windows entry "C".
-        AddRefusal{"DosNameEndingInMarkers",
-                   {"--add", "C++", "--run-file", "C:\\CPP.EXE"},
-                   kMarkerRefused},
-        // Stored as "Plus" while the command said it added "Plus+".
-        AddRefusal{"WindowsNameWithTheMarker",
-                   {"--add", "Plus+", "--windows", "--run-file", "C:\\PLUS.EXE"},
-                   kMarkerRefused}),
+    ::testing::Values(AddRefusal{"LineBreakInTheName",
+                                 {"--add", "Line1\nLine2", "--run-file", "C:\\L.EXE"},
+                                 "A line break cannot be used in the Program Name.\n"},
+                      AddRefusal{"PathWithItsLineBreak",
+                                 {"--add", "Doom", "--run-file", "C:\\DOOM\\DOOM.EXE\r\n"},
+                                 "A line break cannot be used in the RUN file name.\n"},
+                      // "C++" as a DOS entry would come back as the Windows entry "C".
+                      AddRefusal{"DosNameEndingInMarkers",
+                                 {"--add", "C++", "--run-file", "C:\\CPP.EXE"},
+                                 kMarkerRefused},
+                      // Stored as "Plus" while the command said it added "Plus+".
+                      AddRefusal{"WindowsNameWithTheMarker",
+                                 {"--add", "Plus+", "--windows", "--run-file", "C:\\PLUS.EXE"},
+                                 kMarkerRefused}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two damaged catalogues in a row, with a backup the user made: each
@@ -71,9 +70,9 @@ TEST_F(CatalogueBackups, EveryDamagedCatalogueKeepsItsOwnBackup) {
     for (const char* name : {"First", "Second"}) {
         damaged.push_back(kCatalogue + name + "\r\n");
         TempRoot::writeFile(Windows(root) / "games.ini", damaged.back());
-        const ProgramRun run = RunProgram(
-            "launcher", {"--add", QString("Added ") + name, "--run-file", "C:\\A.EXE"},
-            root.path(), root.path());
+        const ProgramRun run =
+            RunProgram("launcher", {"--add", QString("Added ") + name, "--run-file", "C:\\A.EXE"},
+                       root.path(), root.path());
         EXPECT_EQ(run.exitCode, 0) << run.err;
         const std::string backup = "games.ini.00" + std::to_string(damaged.size()) + ".bak";
         EXPECT_EQ(run.err, "The catalogue C:\\WINDOWS\\games.ini is damaged from line 5 on: the "
