@@ -198,7 +198,7 @@ class NoScript : public InstallerWindowTest {};
 TEST_F(NoScript, DestinationSelectReportsTheMissingLineAndKeepsTheField) {
     MakeFolder("C:\\EMPTY");
     ASSERT_TRUE(win::SetCurrentDirectoryA("C:\\EMPTY"));
-    ASSERT_EQ(Start(), QStringList{"Cannot open file setup.ini."});
+    ASSERT_EQ(Start(), QStringList{"Cannot open file C:\\EMPTY\\setup.ini."});
     Tmain& main = windows->main;
 
     ErrorBoxes errors;
