@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("installer");
+    QApplication::setDesktopFileName("vantorel-installer"); // its windows' desktop entry
     win::InstallSystemPrograms();
 
     InstallerWindows windows;

@@ -253,6 +253,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("launcher");
+    QApplication::setDesktopFileName("vantorel-launcher"); // its windows' desktop entry
     win::InstallSystemPrograms();
 
     LauncherWindows windows;

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("remove");
+    QApplication::setDesktopFileName("vantorel-remove"); // its windows' desktop entry
     win::InstallSystemPrograms();
     TMain Main;
     Main.MakeMainForm();

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it with Debian's own tools: lintian
-# (no errors), desktop-file-validate, appstreamcli, its contents against
-# packaging/contents.txt; then installs it for real, runs its commands (an
-# unattended install and removal of the sample media into a temporary root,
-# without a display), purges it and checks that none of its files is left.
+# (no errors or warnings, no hardening or unneeded-section notes),
+# desktop-file-validate, appstreamcli, the manual pages' sections, its
+# contents against packaging/contents.txt; then installs it for real, checks
+# that the desktop gives our setup scripts, and only those, to the installer,
+# runs its commands (an unattended install and removal of the sample media
+# into a temporary root, without a display), purges it and checks that none
+# of its files is left.
 # It installs and purges the package `vantorel` on this machine: run it as
 # root or with sudo, on a machine where that is wanted (CI).
 set -euo pipefail
@@ -19,11 +22,23 @@ deb=${debs[0]}
 echo "== $deb"
 
 echo "== lintian"
-lintian --fail-on error --info "$deb"
+report=$(lintian --fail-on error,warning --display-info --info "$deb") || {
+    echo "$report"
+    exit 1
+}
+echo "$report"
+# Notes that say the programs were built or stripped otherwise than Debian's.
+if grep -E "hardening-|binary-has-unneeded-section" <<<"$report"; then
+    echo "the programs lack Debian's hardening or stripping"
+    exit 1
+fi
 
 echo "== desktop entries and metainfo"
 desktop-file-validate packaging/*.desktop
 appstreamcli validate --no-net build/package/*.metainfo.xml
+
+echo "== manual pages"
+scripts/check-man-pages.sh build/package/man
 
 echo "== contents"
 # Path and link target of every entry, without owners, sizes and dates.
@@ -40,6 +55,26 @@ trap 'rm -rf "$files" "$root"' EXIT
 dpkg -L vantorel >"$files"
 
 vantorel-installer --version
+
+echo "== file type of setup.ini"
+# Our script is ours and opens the installer; another installer's setup.ini
+# is plain text, which the installer does not claim.
+home=$(mktemp -d)
+trap 'rm -rf "$files" "$root" "$home"' EXIT
+mkdir "$home/foreign"
+printf '[Setup]\r\nTitle=Another installer\r\n' >"$home/foreign/setup.ini"
+file_type() {
+    XDG_DATA_HOME="$home" XDG_CONFIG_HOME="$home" gio info -a standard::content-type "$1" |
+        sed -n 's/^ *standard::content-type: //p'
+}
+opener() { XDG_DATA_HOME="$home" XDG_CONFIG_HOME="$home" gio mime "$1" | sed -n '1s/.*: //p'; }
+for script in /usr/share/vantorel/media/*/setup.ini; do
+    [[ $(file_type "$script") == application/x-vantorel-setup ]]
+done
+[[ $(opener application/x-vantorel-setup) == vantorel-installer.desktop ]]
+foreign=$(file_type "$home/foreign/setup.ini")
+echo "another installer's setup.ini: $foreign"
+[[ $foreign != application/x-vantorel-setup && $(opener "$foreign") != vantorel-* ]]
 # As a new user would, without a display.
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VANTOREL_ROOT="$root" "$@"; }
 run vantorel-installer --unattended --source /usr/share/vantorel/media/sample --log "$root/log"

@@ -45,7 +45,11 @@ void ParseProgramArguments(QCommandLineParser& parser, int argc, char** argv,
         arguments << QString::fromLocal8Bit(argv[at]);
     ProgramName() = arguments.isEmpty() ? QString() : QFileInfo(arguments.front()).fileName();
 
-    parser.setApplicationDescription(description);
+    // Every program works on the root, so every usage says where it is.
+    parser.setApplicationDescription(
+        description +
+        "\nThe root, the folder of the Windows that the programs see, is $VANTOREL_ROOT, "
+        "else $XDG_DATA_HOME/vantorel (~/.local/share/vantorel).");
     const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
     const QCommandLineOption version("version", "Show the version and exit.");
     parser.addOption(help);

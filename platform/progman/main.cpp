@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("progman");
+    QApplication::setDesktopFileName("vantorel-progman"); // its windows' desktop entry
 
     if (options.isSet(rootOption))
         setenv("VANTOREL_ROOT", options.value(rootOption).toStdString().c_str(), 1);

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
                                1);
     QApplication app(argc, argv);
     QApplication::setApplicationName("winhelp");
+    QApplication::setDesktopFileName("vantorel-help"); // its windows' desktop entry
 
     HelpWindows windows;
     std::unique_ptr<win::DdeServer> server;
