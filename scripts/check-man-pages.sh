@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Checks the manual pages of a build (build/package by default): each
+# Checks the manual pages of a build (build-package/package by default): each
 # command's page has the sections a reader looks for and shows every option
 # of the command's --help in an example, the file format's page has its
 # sections too, and man reads every page without a warning.
 set -euo pipefail
-dir=${1:-build/package}
+dir=${1:-build-package/package}
 command_sections=(NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES EXAMPLES
                   "SEE ALSO")
 format_sections=(NAME SYNOPSIS DESCRIPTION EXAMPLE FILES "SEE ALSO")

@@ -15,9 +15,16 @@ scripts/setup.sh lintian desktop-file-utils appstream
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
 
-rm -f build/vantorel_*.deb
-(cd build && cpack -G DEB >/dev/null)
-debs=(build/vantorel_*.deb)
+# The package's own build: hardened as Debian builds its packages, and only
+# what the package holds (test.sh builds and runs the tests).
+compiler_cache=()
+command -v ccache >/dev/null && compiler_cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build-package -G Ninja -DVANTOREL_HARDENING=ON \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${compiler_cache[@]}" >/dev/null
+cmake --build build-package --parallel "$(nproc)" --target package_contents
+rm -f build-package/vantorel_*.deb
+(cd build-package && cpack -G DEB >/dev/null)
+debs=(build-package/vantorel_*.deb)
 deb=${debs[0]}
 echo "== $deb"
 
@@ -35,10 +42,10 @@ fi
 
 echo "== desktop entries and metainfo"
 desktop-file-validate packaging/*.desktop
-appstreamcli validate --no-net build/package/*.metainfo.xml
+appstreamcli validate --no-net build-package/package/*.metainfo.xml
 
 echo "== manual pages"
-scripts/check-man-pages.sh build/package/man
+scripts/check-man-pages.sh build-package/package
 
 echo "== contents"
 # Path and link target of every entry, without owners, sizes and dates.
