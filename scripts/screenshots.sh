@@ -3,9 +3,7 @@
 # user's road with the real programs on a virtual screen (Xvfb) in a fresh
 # temporary root: the installer on The Tessaline 95 media, Install and Done,
 # Program Manager with the new group, the launcher started from its item with
-# a few entries, and its help; at last the whole screen with all of them, the
-# first screenshot of the AppStream metainfo. Rerun it after a change to any
-# of them.
+# a few entries, and its help. Rerun it after a change to any of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$PWD
@@ -33,11 +31,7 @@ sleep 1
 window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
 # Clicks a point of a window's client area (no window manager: no frame).
 click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; sleep 0.5; }
-shot() {
-    sleep 0.7
-    import -window "$1" "$here/docs/screenshots/$2.png"
-    echo "docs/screenshots/$2.png"
-}
+shot() { sleep 0.7; import -window "$1" "$here/docs/screenshots/$2.png"; echo "docs/screenshots/$2.png"; }
 
 # The installer on the launcher's media.
 (cd build/media/tessaline && exec ../../bin/installer) &
@@ -80,6 +74,3 @@ sleep 1
 xdotool type --delay 150 "Co"
 sleep 0.5
 shot "$launcher" launcher
-
-# The screen as a user sees it, each window where it was placed above.
-shot root desktop
