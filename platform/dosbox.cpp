@@ -1,9 +1,11 @@
 #include "platform/dosbox.h"
 
+#include "platform/ansi.h"
 #include "platform/drives.h"
 #include "platform/root_files.h"
 
 #include <algorithm>
+#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -129,6 +131,25 @@ std::optional<std::string> DosName(const fs::path& folder, const std::string& ho
     if (std::ranges::find(others, dosName) != others.end())
         return std::nullopt;
     return dosName;
+}
+
+// How long a start is watched for DOSBox's failure to start: it gives up
+// within a second when it cannot open its window or sound.
+constexpr std::chrono::milliseconds kFailureWindow{2000};
+
+// DOSBox ends with status 0 even when it gives up; it then says so on its
+// output in a line "Exit to error: ...".
+std::string DosBoxFailure(int waitStatus, std::string_view output) {
+    constexpr std::string_view kGaveUp = "Exit to error:";
+    if (const std::size_t at = output.find(kGaveUp); at != std::string_view::npos) {
+        const std::size_t end = output.find('\n', at);
+        return "DOSBox could not start it: " +
+               Utf8ToAnsi(
+                   EngineOutputText(output.substr(at + kGaveUp.size(), end - at - kGaveUp.size())));
+    }
+    if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)
+        return {};
+    return "DOSBox ended at once (" + HowItEnded(waitStatus) + ")";
 }
 
 fs::path SettingsFile() {
@@ -267,20 +288,35 @@ std::optional<std::string> DosPath(std::string_view fullWindowsPath) {
 
 std::optional<HostCommand> DosBoxCommand(const fs::path& engine, const std::string& program,
                                          std::string_view argumentText,
-                                         const std::string& workingDirectory) {
+                                         const std::string& workingDirectory,
+                                         std::string& failure) {
     const auto arguments = AsBatchText(argumentText);
     const std::size_t lastBackslash = program.rfind('\\');
     const auto programHost = ToHostPath(program);
-    if (!arguments || lastBackslash == std::string::npos || !programHost)
+    if (!arguments) {
+        failure = "its arguments hold <, > or |, which the DOS shell would take as its own";
         return std::nullopt;
+    }
+    if (lastBackslash == std::string::npos || !programHost) {
+        failure = "DOS cannot reach " + program;
+        return std::nullopt;
+    }
     DosMounts mounts;
     const auto dosDirectory = mounts.folder(workingDirectory);
     const auto programFolder = mounts.folder(program.substr(0, lastBackslash + 1));
     const auto programName = DosName(programHost->parent_path(), programHost->filename().string());
-    if (!dosDirectory || !programFolder || !programName)
+    if (!dosDirectory || !programFolder || !programName) {
+        failure = "DOS cannot reach " + (dosDirectory ? program : workingDirectory) +
+                  ": DOS programs and the folders they start in must be on a drive other than " +
+                  std::string{kDosBoxDrive} +
+                  ": (DOSBox keeps that one for itself), under names DOS can write; map a "
+                  "drive for them in the root's drives file";
         return std::nullopt;
+    }
 
     HostCommand command;
+    command.failureWindow = kFailureWindow;
+    command.failureOfQuickEnd = DosBoxFailure;
     command.program = engine.string();
     command.argv = {command.program, "-conf", SettingsFile().string()};
     const auto addCommand = [&](std::string line) {

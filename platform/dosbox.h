@@ -40,9 +40,9 @@ std::optional<std::string> DosPath(std::string_view fullWindowsPath);
 // argument text as written, in a working directory (full Windows path), on
 // the engine given; nullopt when DOS cannot reach the program or directory
 // (see above), or when the arguments hold a character the DOS shell would
-// take as its own (a redirection or a pipe).
+// take as its own (a redirection or a pipe), with the reason in `failure`.
 std::optional<HostCommand> DosBoxCommand(const std::filesystem::path& engine,
                                          const std::string& program, std::string_view argumentText,
-                                         const std::string& workingDirectory);
+                                         const std::string& workingDirectory, std::string& failure);
 
 } // namespace win

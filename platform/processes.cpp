@@ -11,6 +11,7 @@
 #include "platform/wine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -49,7 +50,7 @@ class ProcessHandle {
 
 namespace {
 
-enum class StartError { None, FileNotFound, BadFormat, BadDirectory, SystemFailure };
+enum class StartError { None, FileNotFound, PathNotFound, BadFormat, BadDirectory, SystemFailure };
 
 // Handles that CreateProcessA gave out and CloseHandle has not yet closed,
 // so a stale or foreign handle is refused instead of followed.
@@ -109,6 +110,73 @@ DWORD WaitUntilIdle(ProcessHandle& process, DWORD milliseconds) {
     }
 }
 
+// Why the calling thread's last start failed: Windows' error code and the
+// reason in plain words.
+thread_local DWORD lastError = 0;
+thread_local std::string lastFailure;
+
+// Records why a start fails and gives the error to return.
+StartError Refuse(StartError error, std::string reason) {
+    switch (error) {
+    case StartError::None:
+        lastError = 0;
+        break;
+    case StartError::FileNotFound:
+        lastError = ERROR_FILE_NOT_FOUND;
+        break;
+    case StartError::PathNotFound:
+        lastError = ERROR_PATH_NOT_FOUND;
+        break;
+    case StartError::BadFormat:
+        lastError = ERROR_BAD_EXE_FORMAT;
+        break;
+    case StartError::BadDirectory:
+        lastError = ERROR_DIRECTORY;
+        break;
+    case StartError::SystemFailure:
+        lastError = ERROR_NOT_ENOUGH_MEMORY;
+        break;
+    }
+    lastFailure = std::move(reason);
+    return error;
+}
+
+// Why a program's file is not there: its drive is not mapped, or the file
+// is missing.
+StartError RefuseMissingFile(const std::string& program) {
+    const auto full = GetFullPathNameA(program);
+    if (full && full->size() >= 2 && (*full)[1] == ':' && !FindDrive((*full)[0])) {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>((*full)[0])));
+        return Refuse(StartError::PathNotFound,
+                      std::string("drive ") + letter +
+                          ": is not mapped: map it to a folder with a line such as " + letter +
+                          "=/home/me/dos in " + Utf8ToAnsi((RootDirectory() / "drives").string()));
+    }
+    return Refuse(StartError::FileNotFound, full.value_or(program) + " does not exist");
+}
+
+// The loader and command for a Windows program, by its width.
+StartError FindWindowsCommand(const ParsedCommandLine& parsed, const fs::path& program,
+                              HostCommand& command) {
+    const auto engine = FindRunner(kWindowsRunner);
+    if (!engine)
+        return Refuse(StartError::BadFormat, WhyRunnerIsMissing(kWindowsRunner, "Wine", "wine"));
+    const auto binaryType = detail::GetBinaryTypeOf(program);
+    if (!binaryType || *binaryType == SCS_OS216_BINARY)
+        return Refuse(StartError::BadFormat,
+                      binaryType ? "it is a program for OS/2, which Wine does not run"
+                                 : "it is a Windows program for another processor than Intel's, "
+                                   "or its file is damaged");
+    const WineLoader loader = FindWineLoader(*engine, *binaryType);
+    const auto full = GetFullPathNameA(parsed.program);
+    if (loader.program.empty())
+        return Refuse(StartError::BadFormat, loader.failure);
+    if (!full)
+        return RefuseMissingFile(parsed.program);
+    command = WineCommand(loader.program, *full, parsed.arguments);
+    return StartError::None;
+}
+
 // What the host runs for a command line, by the kind of its program: the
 // program itself, the command interpreter with "/C" and a batch file, or the
 // engine that the runners file names for a DOS or Windows program.
@@ -117,11 +185,13 @@ StartError FindHostCommand(std::string_view commandLine, const std::string& work
                            HostCommand& command) {
     const auto parsed = ParseCommandLine(commandLine);
     if (!parsed)
-        return StartError::FileNotFound;
+        return Refuse(StartError::FileNotFound, "the command line names no program");
     const auto program = ToHostPath(parsed->program);
     std::error_code error;
-    if (!program || !fs::is_regular_file(*program, error))
-        return StartError::FileNotFound;
+    if (!program || !fs::exists(*program, error))
+        return RefuseMissingFile(parsed->program);
+    if (!fs::is_regular_file(*program, error))
+        return Refuse(StartError::FileNotFound, parsed->program + " is not a file");
 
     switch (GetProgramKind(*program)) {
     case ProgramKind::Host:
@@ -132,12 +202,15 @@ StartError FindHostCommand(std::string_view commandLine, const std::string& work
         const auto windows = GetWindowsDirectoryA(4096);
         const auto interpreter = windows ? ToHostPath(*windows + "\\COMMAND.COM") : std::nullopt;
         if (!interpreter || !fs::is_regular_file(*interpreter, error))
-            return StartError::FileNotFound;
+            return Refuse(StartError::FileNotFound,
+                          "the command interpreter " + windows.value_or("C:\\WINDOWS") +
+                              "\\COMMAND.COM, which runs batch files, is missing; Program "
+                              "Manager puts it there when it starts");
         // The full path, since the interpreter runs in the working directory
         // of the start, which a relative batch path does not name.
         const auto batch = GetFullPathNameA(parsed->program);
         if (!batch)
-            return StartError::FileNotFound;
+            return RefuseMissingFile(parsed->program);
         command.program = interpreter->string();
         command.argv = {command.program, "/C", AnsiToUtf8(*batch)};
         break;
@@ -145,25 +218,25 @@ StartError FindHostCommand(std::string_view commandLine, const std::string& work
     case ProgramKind::Dos: {
         // As on Windows, a program whose subsystem is missing fails to start.
         const auto engine = FindRunner(kDosRunner);
+        if (!engine)
+            return Refuse(StartError::BadFormat,
+                          WhyRunnerIsMissing(kDosRunner, "DOSBox", "dosbox"));
         const auto full = GetFullPathNameA(parsed->program);
-        auto dos = engine && full
-                       ? DosBoxCommand(*engine, *full, parsed->argumentText, workingDirectory)
-                       : std::nullopt;
+        if (!full)
+            return RefuseMissingFile(parsed->program);
+        std::string failure;
+        auto dos = DosBoxCommand(*engine, *full, parsed->argumentText, workingDirectory, failure);
         if (!dos)
-            return StartError::BadFormat;
+            return Refuse(StartError::BadFormat, failure);
         command = std::move(*dos);
         return StartError::None;
     }
-    case ProgramKind::Windows: {
-        const auto engine = FindRunner(kWindowsRunner);
-        const auto full = GetFullPathNameA(parsed->program);
-        if (!engine || !full)
-            return StartError::BadFormat;
-        command = WineCommand(*engine, *full, parsed->arguments);
-        return StartError::None;
-    }
+    case ProgramKind::Windows:
+        return FindWindowsCommand(*parsed, *program, command);
     case ProgramKind::Unknown:
-        return StartError::BadFormat;
+        return Refuse(StartError::BadFormat,
+                      "it is not a program: neither a DOS, Windows or host program nor a batch "
+                      "file (its file may be damaged)");
     }
     for (const std::string& argument : parsed->arguments)
         command.argv.push_back(AnsiToUtf8(argument));
@@ -201,11 +274,72 @@ bool ReadExactly(int fd, void* buffer, std::size_t size) {
     return true;
 }
 
-// Runs the command detached: a short-lived child starts a new session and
-// forks the program, so the program is adopted by the system and outlives
-// its starter without ever becoming our zombie. The program reports its pid
-// through a close-on-exec pipe, then, only if exec fails, the error number;
-// the pipe's end of file therefore means a successful exec.
+// What the watch of an engine's start saw: whether the engine ended within
+// the window, and its wait status then.
+struct WatchReport {
+    int ended = 0;
+    int waitStatus = 0;
+};
+
+// The watch of an engine's start, in the child that started it: waits until
+// the engine ends or the window has passed, and reports which. Only
+// async-signal-safe calls, as it runs in a child of a forked process.
+void WatchStart(pid_t program, long long windowMilliseconds, int reportFd) {
+    const auto milliseconds = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    };
+    const long long end = milliseconds() + windowMilliseconds;
+    WatchReport report;
+    while (milliseconds() < end) {
+        int status = 0;
+        const pid_t got = ::waitpid(program, &status, WNOHANG);
+        if (got == program) {
+            report = {1, status};
+            break;
+        }
+        if (got < 0 && errno != EINTR)
+            break;
+        const timespec pause{0, 20 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    (void)!::write(reportFd, &report, sizeof report);
+}
+
+// The most of an engine's output kept while its start is watched: the rest
+// of a long-running engine's output is refused to it, not kept in memory.
+constexpr off_t kCapturedOutputSize = 64 * 1024;
+
+// A file in memory of fixed size that takes an engine's standard output and
+// error while its start is watched.
+UniqueFd MakeOutputCapture() {
+    UniqueFd capture(static_cast<int>(
+        ::syscall(SYS_memfd_create, "engine-output", MFD_CLOEXEC | MFD_ALLOW_SEALING)));
+    if (!capture || ::ftruncate(capture.get(), kCapturedOutputSize) != 0 ||
+        ::fcntl(capture.get(), F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0)
+        return UniqueFd();
+    return capture;
+}
+
+// What the engine wrote so far: its descriptors share the capture's offset.
+std::string CapturedOutput(int capture) {
+    const off_t written = ::lseek(capture, 0, SEEK_CUR);
+    std::string output(static_cast<std::size_t>(std::clamp<off_t>(written, 0, kCapturedOutputSize)),
+                       '\0');
+    output.resize(static_cast<std::size_t>(
+        std::max<ssize_t>(::pread(capture, output.data(), output.size(), 0), 0)));
+    return output;
+}
+
+// Runs the command detached: a child starts a new session and forks the
+// program, so the program is adopted by the system and outlives its starter
+// without ever becoming our zombie. The program reports its pid through a
+// close-on-exec pipe, then, only if exec fails, the error number; the
+// pipe's end of file therefore means a successful exec. For an engine, the
+// child stays for the command's failure window and reports through a pipe
+// of its own whether the engine ended within it; the engine's output goes
+// to a capture meanwhile.
 StartError SpawnDetached(const HostCommand& command, const std::string& directory, pid_t& pid) {
     std::vector<char*> argv;
     for (const std::string& argument : command.argv)
@@ -219,30 +353,50 @@ StartError SpawnDetached(const HostCommand& command, const std::string& director
 
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
-        return StartError::SystemFailure;
+        return Refuse(StartError::SystemFailure, std::strerror(errno));
     UniqueFd readEnd(ends[0]);
     UniqueFd writeEnd(ends[1]);
+    const bool watched = command.failureWindow.count() > 0 && command.failureOfQuickEnd;
+    UniqueFd watchRead;
+    UniqueFd watchWrite;
+    UniqueFd capture;
+    if (watched) {
+        capture = MakeOutputCapture();
+        if (!capture || ::pipe2(ends, O_CLOEXEC) != 0)
+            return Refuse(StartError::SystemFailure, std::strerror(errno));
+        watchRead = UniqueFd(ends[0]);
+        watchWrite = UniqueFd(ends[1]);
+    }
+    const long long window = command.failureWindow.count();
 
     const pid_t child = ::fork();
     if (child < 0)
-        return StartError::SystemFailure;
+        return Refuse(StartError::SystemFailure, std::strerror(errno));
     if (child == 0) {
         // Only async-signal-safe calls from here on.
         ::setsid();
-        if (::fork() != 0)
+        // The watch waits for the program, which an ignored SIGCHLD forbids.
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        ::sigaction(SIGCHLD, &byDefault, nullptr);
+        const pid_t program = ::fork();
+        if (program != 0) {
+            if (program > 0 && watched)
+                WatchStart(program, window, watchWrite.get());
             ::_exit(0);
+        }
         // A starter without standard handles got the pipe as fds 0-2; the
-        // report end moves above them so /dev/null does not replace it.
+        // report end and the capture move above them so that they are not
+        // replaced.
         const int report = ::fcntl(writeEnd.get(), F_DUPFD_CLOEXEC, 3);
-        if (report < 0)
+        const int output = watched ? ::fcntl(capture.get(), F_DUPFD_CLOEXEC, 3) : -1;
+        if (report < 0 || (watched && output < 0))
             ::_exit(127);
         const pid_t self = ::getpid();
         (void)!::write(report, &self, sizeof self);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        struct sigaction byDefault {};
-        byDefault.sa_handler = SIG_DFL;
         ::sigaction(SIGPIPE, &byDefault, nullptr);
         // No handle of the starter is inherited.
         ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
@@ -253,10 +407,11 @@ StartError SpawnDetached(const HostCommand& command, const std::string& director
         // clears the flag on those, except on the one it already is.
         const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
         for (int standard = 0; standard < 3; ++standard) {
-            if (standard == devNull)
+            const int source = standard > 0 && watched ? output : devNull;
+            if (standard == source)
                 ::fcntl(standard, F_SETFD, 0);
             else
-                ::dup2(devNull, standard);
+                ::dup2(source, standard);
         }
         if (failure == 0) {
             ::execve(command.program.c_str(), argv.data(), environment.data());
@@ -266,14 +421,24 @@ StartError SpawnDetached(const HostCommand& command, const std::string& director
         ::_exit(127);
     }
     writeEnd.reset();
+    watchWrite.reset();
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     if (!ReadExactly(readEnd.get(), &pid, sizeof pid))
-        return StartError::SystemFailure;
+        return Refuse(StartError::SystemFailure, "the program could not be started");
     int failure = 0;
     if (ReadExactly(readEnd.get(), &failure, sizeof failure))
-        return failure == ENOEXEC || failure == EACCES ? StartError::BadFormat
-                                                       : StartError::SystemFailure;
+        return Refuse(failure == ENOEXEC || failure == EACCES ? StartError::BadFormat
+                                                              : StartError::SystemFailure,
+                      "the host cannot run " + Utf8ToAnsi(command.program) + ": " +
+                          std::strerror(failure));
+    WatchReport watch;
+    if (watched && ReadExactly(watchRead.get(), &watch, sizeof watch) && watch.ended) {
+        std::string why =
+            command.failureOfQuickEnd(watch.waitStatus, CapturedOutput(capture.get()));
+        if (!why.empty())
+            return Refuse(StartError::BadFormat, std::move(why));
+    }
     return StartError::None;
 }
 
@@ -290,7 +455,9 @@ StartError Start(std::string_view commandLine, std::string_view currentDirectory
         const auto host = working ? ToHostPath(*working) : std::nullopt;
         std::error_code error;
         if (!host || !fs::is_directory(*host, error))
-            return StartError::BadDirectory;
+            return Refuse(StartError::BadDirectory,
+                          "its working directory " +
+                              working.value_or(std::string(currentDirectory)) + " does not exist");
         directory = host->string();
     }
     HostCommand command;
@@ -305,7 +472,7 @@ StartError Start(std::string_view commandLine, std::string_view currentDirectory
     const auto status = ReadProcessStatus(pid);
     // A program that has already ended keeps a start time no live one has.
     started = std::make_unique<ProcessHandle>(pid, status ? status->startTime : ~0ULL);
-    return StartError::None;
+    return Refuse(StartError::None, {});
 }
 
 HANDLE Register(std::unique_ptr<ProcessHandle> handle) {
@@ -325,8 +492,11 @@ bool CreateProcessA(const char* applicationName, std::string_view commandLine,
     processInformation = {};
     // Neither a separate program name nor an environment block is used by
     // the design; they are refused rather than ignored.
-    if (applicationName || environment)
+    if (applicationName || environment) {
+        Refuse(StartError::SystemFailure, "a program name or environment of its own is not taken");
+        lastError = ERROR_INVALID_PARAMETER;
         return false;
+    }
     const UINT showCommand =
         (startupInfo.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startupInfo.wShowWindow : SW_SHOWNORMAL;
     std::unique_ptr<ProcessHandle> process;
@@ -375,6 +545,8 @@ UINT WinExec(std::string_view commandLine, UINT showCommand) {
         break;
     case StartError::FileNotFound:
         return 2; // ERROR_FILE_NOT_FOUND
+    case StartError::PathNotFound:
+        return 3; // ERROR_PATH_NOT_FOUND
     case StartError::BadFormat:
         return 11; // ERROR_BAD_FORMAT
     case StartError::BadDirectory:
@@ -384,6 +556,14 @@ UINT WinExec(std::string_view commandLine, UINT showCommand) {
     constexpr DWORD kReadyWait = 5000;
     WaitUntilIdle(*process, kReadyWait);
     return 33;
+}
+
+DWORD GetLastError() {
+    return lastError;
+}
+
+std::string GetLastStartFailureA() {
+    return lastFailure;
 }
 
 void GetStartupInfoA(STARTUPINFOA& startupInfo) {

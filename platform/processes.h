@@ -38,6 +38,12 @@ constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
 constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
+constexpr DWORD ERROR_DIRECTORY = 267;
 
 struct STARTUPINFOA {
     DWORD cb = 0; // 68 on Windows; kept for the design's sake
@@ -71,6 +77,19 @@ bool CreateProcessA(const char* applicationName, std::string_view commandLine,
                     PROCESS_INFORMATION& processInformation);
 
 bool CloseHandle(HANDLE handle);
+
+// The error of the calling thread's last start (CreateProcessA, WinExec);
+// 0 after a start that worked.
+DWORD GetLastError();
+
+// Why the calling thread's last start failed, in plain words and with what
+// to do about it (Windows keeps only the code): a missing file, a drive not
+// mapped, an engine not installed, a machine that cannot run such a program,
+// or the engine's own reason when it gave up on the program at once. An
+// engine's start is watched for that a few seconds (see runners.h), so a
+// start that fails at once is not taken for one that worked. Empty after a
+// start that worked.
+std::string GetLastStartFailureA();
 
 // Returns 0 once the process has first blocked waiting (or has ended),
 // WAIT_TIMEOUT when the time ran out first, WAIT_FAILED on a bad handle.

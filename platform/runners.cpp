@@ -1,11 +1,13 @@
 #include "platform/runners.h"
 
 #include "common/text_order.h"
+#include "platform/ansi.h"
 #include "platform/drives.h"
 #include "platform/root_files.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -62,6 +64,57 @@ std::optional<fs::path> FindRunner(std::string_view kind) {
     if (!IsRunnable(file))
         return std::nullopt;
     return file;
+}
+
+namespace {
+
+// The reason in host text (UTF-8), since it names host paths.
+std::string WhyMissing(std::string_view kind, std::string_view engine, std::string_view package) {
+    const fs::path file = RootDirectory() / kRunnersFile;
+    const std::string named = EngineName(RootDirectory(), kind);
+    const std::string install = "sudo apt install " + std::string(package);
+    if (named.empty())
+        return file.string() + " names no engine for " + std::string(kind) +
+               " programs: add a line " + std::string(kind) + "=" + std::string(package) +
+               " and install " + std::string(engine) + " (" + install + ")";
+    if (named.find('/') == std::string::npos)
+        return std::string(engine) + " is not installed (\"" + named +
+               "\" is not found in PATH): " + install + ", or name another engine in " +
+               file.string();
+    return "the engine " + (RootDirectory() / named).string() + " that " + file.string() +
+           " names for " + std::string(kind) +
+           " programs is not there or cannot be run: correct that line, or install " +
+           std::string(engine) + " (" + install + ") and name it there as " + std::string(package);
+}
+
+} // namespace
+
+std::string WhyRunnerIsMissing(std::string_view kind, std::string_view engine,
+                               std::string_view package) {
+    return Utf8ToAnsi(WhyMissing(kind, engine, package));
+}
+
+std::string EngineOutputText(std::string_view output) {
+    constexpr std::size_t kLongest = 400;
+    std::string text;
+    for (const char c : output) {
+        const bool blank = static_cast<unsigned char>(c) < ' ' || c == 0x7F || c == ' ';
+        if (!blank)
+            text += c;
+        else if (!text.empty() && text.back() != ' ')
+            text += ' ';
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    if (text.size() > kLongest)
+        text = "..." + text.substr(text.size() - kLongest);
+    return text;
+}
+
+std::string HowItEnded(int waitStatus) {
+    if (WIFSIGNALED(waitStatus))
+        return "signal " + std::to_string(WTERMSIG(waitStatus));
+    return "exit status " + std::to_string(WEXITSTATUS(waitStatus));
 }
 
 } // namespace win

@@ -2,7 +2,13 @@
 
 #include "platform/ansi.h"
 #include "platform/drives.h"
+#include "platform/i386_probe.h"
+#include "platform/program_kind.h"
 #include "platform/root_files.h"
+
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -14,7 +20,55 @@ bool IsDriveLinkName(const std::string& name) {
     return name.size() == 2 && name[0] >= 'a' && name[0] <= 'z' && name[1] == ':';
 }
 
+bool IsRunnable(const fs::path& file) {
+    std::error_code error;
+    return fs::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0;
+}
+
+// How long a start is watched for Wine's failure to start its program: Wine
+// gives up on a program it cannot load within about two and a half seconds
+// here. A new prefix is set up first, which takes Wine 15 to 20 seconds.
+constexpr std::chrono::milliseconds kFailureWindow{4000};
+constexpr std::chrono::milliseconds kNewPrefixFailureWindow{40000};
+
+// Wine ends with status 0 once a program has run and ended well; any other
+// end so soon is its failure to start it, which it explains on its output.
+std::string WineFailure(int waitStatus, std::string_view output) {
+    if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)
+        return {};
+    const std::string text = Utf8ToAnsi(EngineOutputText(output));
+    return "Wine could not start it (" + HowItEnded(waitStatus) + ")" +
+           (text.empty() ? "" : ": " + text);
+}
+
+constexpr const char* kInstall32BitWine =
+    "sudo dpkg --add-architecture i386 && sudo apt-get update && "
+    "sudo apt-get install wine32:i386";
+
 } // namespace
+
+WineLoader FindWineLoader(const fs::path& engine, DWORD binaryType) {
+    // /usr/bin/wine has its loaders in /usr/lib/wine.
+    const fs::path loaders = engine.parent_path().parent_path() / "lib" / "wine";
+    if (!IsRunnable(loaders / "wine64"))
+        return {engine, {}};
+    if (binaryType == SCS_64BIT_BINARY)
+        return {loaders / "wine64", {}};
+    if (const std::string& why = Why32BitProgramsCannotRun(); !why.empty())
+        return {{},
+                "this machine cannot run 32-bit Windows programs: its kernel does not run "
+                "32-bit programs (" +
+                    why +
+                    "); a kernel with 32-bit support (IA32 emulation) is needed, and then "
+                    "Wine's 32-bit part: " +
+                    kInstall32BitWine};
+    if (!IsRunnable(loaders / "wine"))
+        return {{},
+                "32-bit and 16-bit Windows programs need Wine's 32-bit part, which is not "
+                "installed: " +
+                    std::string(kInstall32BitWine)};
+    return {loaders / "wine", {}};
+}
 
 fs::path PrepareWinePrefix() {
     const fs::path prefix = RootDirectory() / "wine";
@@ -40,17 +94,28 @@ fs::path PrepareWinePrefix() {
     return prefix;
 }
 
-HostCommand WineCommand(const fs::path& engine, const std::string& program,
+std::string WineDllOverrides(const char* usersOwn) {
+    std::string overrides = usersOwn && *usersOwn ? std::string(usersOwn) + ";" : std::string();
+    return overrides + "mscoree=;mshtml=;winemenubuilder.exe=d";
+}
+
+HostCommand WineCommand(const fs::path& loader, const std::string& program,
                         const std::vector<std::string>& arguments) {
     HostCommand command;
-    command.program = engine.string();
+    // Wine keeps its registry in the prefix once it is set up.
+    std::error_code error;
+    const fs::path prefix = PrepareWinePrefix();
+    command.failureWindow =
+        fs::exists(prefix / "system.reg", error) ? kFailureWindow : kNewPrefixFailureWindow;
+    command.failureOfQuickEnd = WineFailure;
+    command.program = loader.string();
     command.argv = {command.program, AnsiToUtf8(program)};
     for (const std::string& argument : arguments)
         command.argv.push_back(AnsiToUtf8(argument));
-    command.environment = {"WINEPREFIX=" + PrepareWinePrefix().string(),
-                           // No offer to download .NET or HTML engines into a
-                           // new prefix, and no debugging chatter.
-                           "WINEDLLOVERRIDES=mscoree=;mshtml=", "WINEDEBUG=-all"};
+    command.environment = {"WINEPREFIX=" + prefix.string(),
+                           "WINEDLLOVERRIDES=" + WineDllOverrides(std::getenv("WINEDLLOVERRIDES")),
+                           // No debugging chatter.
+                           "WINEDEBUG=-all"};
     return command;
 }
 

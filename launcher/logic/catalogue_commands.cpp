@@ -303,10 +303,10 @@ int StartEntry(StartAction action, const StartedEntry& entry, std::ostream& out,
         err << "The entry " << name << " has no setup program.\n";
         return kCommandRefused;
     }
-    const bool started = action == StartAction::Run ? RunEntry(command) : SetupEntry(command);
+    const StartResult started =
+        action == StartAction::Run ? RunEntry(command) : SetupEntry(command);
     if (!started) {
-        err << "The entry " << name << ": " << win::AnsiToUtf8(command)
-            << " could not be started.\n";
+        err << win::AnsiToUtf8(StartFailureText(entry.name, command, started)) << ".\n";
         return kCommandRefused;
     }
     out << (action == StartAction::Run ? "Started " : "Started the setup of ") << name << ": "

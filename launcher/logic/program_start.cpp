@@ -54,24 +54,30 @@ std::optional<ProgramStart> SetupStartOf(std::string_view setupFile) {
     return start;
 }
 
-bool StartProgram(const ProgramStart& start) {
+StartResult StartProgram(const ProgramStart& start) {
     win::PROCESS_INFORMATION started;
     if (!win::CreateProcessA(nullptr, start.commandLine, nullptr, nullptr, false,
                              start.creationFlags, nullptr, start.directory, start.startup, started))
-        return false;
+        return {false, win::GetLastStartFailureA()};
     if (start.waitForInputIdle)
         win::WaitForInputIdle(started.hProcess, win::INFINITE);
     win::CloseHandle(started.hThread);
     win::CloseHandle(started.hProcess);
-    return true;
+    return {true, {}};
 }
 
-bool RunEntry(std::string_view runFile) {
+StartResult RunEntry(std::string_view runFile) {
     const auto start = RunStartOf(runFile);
-    return start && StartProgram(*start);
+    return start ? StartProgram(*start) : StartResult{};
 }
 
-bool SetupEntry(std::string_view setupFile) {
+StartResult SetupEntry(std::string_view setupFile) {
     const auto start = SetupStartOf(setupFile);
-    return start && StartProgram(*start);
+    return start ? StartProgram(*start) : StartResult{};
+}
+
+std::string StartFailureText(std::string_view entryName, std::string_view command,
+                             const StartResult& result) {
+    return "The entry " + std::string(entryName) + ": " + std::string(command) +
+           " could not be started: " + result.failure;
 }

@@ -3,7 +3,8 @@
 // started in the directory that the text itself names: everything up to and
 // including its last backslash. When an argument holds a backslash that text
 // names no folder, and the program starts in the folder of its own program
-// file instead. A start that fails is silent.
+// file instead. A start that fails says why, in plain words and with what to
+// do; the launcher shows that to the user.
 
 #include "platform/processes.h"
 
@@ -34,11 +35,24 @@ std::optional<ProgramStart> RunStartOf(std::string_view runFile);
 // exactly "none" (any other letter case is started like any other text).
 std::optional<ProgramStart> SetupStartOf(std::string_view setupFile);
 
-// Makes the start, waits if it asks for that, and closes both handles at
-// once. True when the program was started.
-bool StartProgram(const ProgramStart& start);
+// What came of a start: true when the program was started; otherwise why
+// not (Windows-1252 text, as the system gave it).
+struct StartResult {
+    bool started = false;
+    std::string failure;
+    explicit operator bool() const { return started; }
+};
 
-// The Run and Setup actions on the current entry's texts. True when a
-// program was started; the launcher itself shows nothing either way.
-bool RunEntry(std::string_view runFile);
-bool SetupEntry(std::string_view setupFile);
+// Makes the start, waits if it asks for that, and closes both handles at
+// once.
+StartResult StartProgram(const ProgramStart& start);
+
+// The Run and Setup actions on the current entry's texts. Not started, with
+// no reason, when the text asks for no start (an empty text, "none").
+StartResult RunEntry(std::string_view runFile);
+StartResult SetupEntry(std::string_view setupFile);
+
+// What the launcher says of an entry's start that failed, without a full
+// stop: "The entry NAME: COMMAND could not be started: REASON".
+std::string StartFailureText(std::string_view entryName, std::string_view command,
+                             const StartResult& result);

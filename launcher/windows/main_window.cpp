@@ -419,14 +419,18 @@ void Tmain::ExitCommand() {
 }
 
 void Tmain::runentry() {
-    RunEntry(session.current.Shown().run);
+    const Details& shown = session.current.Shown();
+    if (const StartResult result = RunEntry(shown.run); !result && !result.failure.empty())
+        win::ShowFailure(StartFailureText(shown.name, shown.run, result));
     // Close on Run closes the launcher after every Run, started or not.
     if (runclose->isChecked())
         close();
 }
 
 void Tmain::setupentry() {
-    SetupEntry(session.current.Shown().setup);
+    const Details& shown = session.current.Shown();
+    if (const StartResult result = SetupEntry(shown.setup); !result && !result.failure.empty())
+        win::ShowFailure(StartFailureText(shown.name, shown.setup, result));
 }
 
 NameList* Tmain::ListOf(EntryKind kind) const {

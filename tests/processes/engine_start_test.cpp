@@ -18,11 +18,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDosProgram = "\xb4\x4c\xcd\x21"; // mov ah,4Ch; int 21h
+// The headers of a 64-bit Windows program, which Debian's Wine runs in its
+// 64-bit loader; the stand-in engines take it all the same.
 const std::string kWindowsProgram = [] {
     std::string bytes(0x100, '\0');
     bytes.replace(0, 2, "MZ");
     bytes[0x3C] = static_cast<char>(0x80);
-    bytes.replace(0x80, 4, std::string("PE\0\0", 4));
+    bytes.replace(0x80, 6, std::string("PE\0\0\x64\x86", 6)); // x86-64
+    bytes.replace(0x98, 2, "\x0b\x02");                          // PE32+
     return bytes;
 }();
 
@@ -180,6 +183,9 @@ TEST_F(EngineTest, WaitForInputIdleWaitsForTheEngine) {
                "while :; do :; done\n");
     TempRoot::writeFile(root.driveC() / "DOS.COM", kDosProgram);
     TempRoot::writeFile(root.driveC() / "WIN.EXE", kWindowsProgram);
+    // A prefix that Wine has set up already: its start is watched for a few
+    // seconds only.
+    TempRoot::writeFile(root.path() / "wine/system.reg", "");
     win::PROCESS_INFORMATION waiting;
     ASSERT_TRUE(Start(R"(C:\DOS.COM)", R"(C:\)", waiting));
     StartedProcess waitingProcess(waiting);

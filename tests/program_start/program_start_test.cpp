@@ -14,7 +14,7 @@ namespace {
 
 enum class Action { Run, Setup };
 
-bool Perform(Action action, std::string_view text) {
+StartResult Perform(Action action, std::string_view text) {
     return action == Action::Run ? RunEntry(text) : SetupEntry(text);
 }
 
@@ -90,12 +90,13 @@ TEST_P(RealStartTest, StartsInTheTextsDirectory) {
     WriteProgram(root.path() / c.recorderAt, kRecorder);
     const fs::path output = (root.path() / c.recorderAt).parent_path() / "out.txt";
 
-    const bool started = Perform(action, c.command);
+    const StartResult started = Perform(action, c.command);
     if (!c.ranIn) {
         EXPECT_FALSE(started);
+        EXPECT_EQ(started.failure, std::string(c.command) + " does not exist");
         return;
     }
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(started) << started.failure;
     const auto recorded = WaitForFile(output);
     ASSERT_TRUE(recorded.has_value());
     std::string expected = fs::canonical(root.path() / c.ranIn).string() + "\n";
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "drive_c/record",
                       "drive_c",
                       {R"(C:\games\x)"}},
-            StartCase{"MissingProgramFailsSilently",
+            StartCase{"MissingProgramSaysSo",
                       R"(C:\games\nothing.exe)",
                       "drive_c/games/record",
                       nullptr,
@@ -151,7 +152,7 @@ class NoneTest : public RootTest, public ::testing::WithParamInterface<NoneCase>
 TEST_P(NoneTest, OnlyLowerCaseNoneMeansNoSetupProgram) {
     const NoneCase& c = GetParam();
     WriteProgram(root.path() / "none", kRecorder);
-    EXPECT_EQ(Perform(c.action, c.text), c.started);
+    EXPECT_EQ(Perform(c.action, c.text).started, c.started);
     if (c.started) {
         EXPECT_TRUE(WaitForFile(root.path() / "out.txt").has_value());
     }

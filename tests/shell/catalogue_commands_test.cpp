@@ -486,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The program file is not there: the start fails.
         StartRefusal{"StartFails",
                      {"--run", "ZORK"},
-                     "The entry Zork: C:\\ZORK.COM could not be started.\n"}),
+                     "The entry Zork: C:\\ZORK.COM could not be started: C:\\ZORK.COM does not "
+                     "exist.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LauncherShell, SearchingAnEmptyCatalogueFindsNothing) {
