@@ -155,6 +155,21 @@ StartError RefuseMissingFile(const std::string& program) {
     return Refuse(StartError::FileNotFound, full.value_or(program) + " does not exist");
 }
 
+// Why a start's working directory cannot be entered. A folder that is not
+// there mostly means that the program is not there either, which says more;
+// so does a drive that is not mapped.
+StartError RefuseBadDirectory(std::string_view commandLine, const std::string& directory) {
+    const auto parsed = ParseCommandLine(commandLine);
+    const auto program = parsed ? ToHostPath(parsed->program) : std::nullopt;
+    std::error_code error;
+    if (parsed && (!program || !fs::exists(*program, error)))
+        return RefuseMissingFile(parsed->program);
+    if (RefuseMissingFile(directory) == StartError::PathNotFound)
+        return StartError::PathNotFound;
+    return Refuse(StartError::BadDirectory,
+                  "its working directory " + directory + " does not exist");
+}
+
 // The loader and command for a Windows program, by its width.
 StartError FindWindowsCommand(const ParsedCommandLine& parsed, const fs::path& program,
                               HostCommand& command) {
@@ -281,10 +296,43 @@ struct WatchReport {
     int waitStatus = 0;
 };
 
+// Whether a process's name (/proc/PID/comm) is the one given, in any letter
+// case; the kernel keeps only its first 15 bytes. Async-signal-safe.
+bool HasProcessName(pid_t process, const std::string& name) {
+    char path[32] = "/proc/";
+    char digits[16];
+    int count = 0;
+    for (pid_t rest = process; rest > 0 && count < 16; rest /= 10)
+        digits[count++] = static_cast<char>('0' + rest % 10);
+    char* at = path + 6;
+    while (count > 0)
+        *at++ = digits[--count];
+    for (const char* tail = "/comm"; *tail != '\0';)
+        *at++ = *tail++;
+    *at = '\0';
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    char shown[32];
+    const ssize_t got = ::read(file, shown, sizeof shown);
+    ::close(file);
+    constexpr std::size_t kLongestName = 15;
+    const std::size_t expected = std::min(name.size(), kLongestName);
+    if (got < static_cast<ssize_t>(expected) + 1 || shown[expected] != '\n')
+        return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (std::size_t i = 0; i < expected; ++i)
+        if (lower(shown[i]) != lower(name[i]))
+            return false;
+    return true;
+}
+
 // The watch of an engine's start, in the child that started it: waits until
-// the engine ends or the window has passed, and reports which. Only
-// async-signal-safe calls, as it runs in a child of a forked process.
-void WatchStart(pid_t program, long long windowMilliseconds, int reportFd) {
+// the engine ends, takes the name that shows it runs the program, or the
+// window has passed, and reports whether it ended. Only async-signal-safe
+// calls, as it runs in a child of a forked process.
+void WatchStart(pid_t program, long long windowMilliseconds, const std::string& runningName,
+                int reportFd) {
     const auto milliseconds = [] {
         timespec now{};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -299,7 +347,8 @@ void WatchStart(pid_t program, long long windowMilliseconds, int reportFd) {
             report = {1, status};
             break;
         }
-        if (got < 0 && errno != EINTR)
+        if ((got < 0 && errno != EINTR) ||
+            (!runningName.empty() && HasProcessName(program, runningName)))
             break;
         const timespec pause{0, 20 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
@@ -382,7 +431,7 @@ StartError SpawnDetached(const HostCommand& command, const std::string& director
         const pid_t program = ::fork();
         if (program != 0) {
             if (program > 0 && watched)
-                WatchStart(program, window, watchWrite.get());
+                WatchStart(program, window, command.runningName, watchWrite.get());
             ::_exit(0);
         }
         // A starter without standard handles got the pipe as fds 0-2; the
@@ -455,9 +504,7 @@ StartError Start(std::string_view commandLine, std::string_view currentDirectory
         const auto host = working ? ToHostPath(*working) : std::nullopt;
         std::error_code error;
         if (!host || !fs::is_directory(*host, error))
-            return Refuse(StartError::BadDirectory,
-                          "its working directory " +
-                              working.value_or(std::string(currentDirectory)) + " does not exist");
+            return RefuseBadDirectory(commandLine, working.value_or(std::string(currentDirectory)));
         directory = host->string();
     }
     HostCommand command;

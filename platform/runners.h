@@ -30,6 +30,9 @@ struct HostCommand {
     std::vector<std::string> argv;
     std::vector<std::string> environment; // "NAME=value" each
     std::chrono::milliseconds failureWindow{0};
+    // The name (as /proc/PID/comm shows it) that the engine's process takes
+    // once it runs the program, which ends the watch early; empty for none.
+    std::string runningName;
     // Why the start failed when the engine ended within the window with
     // that wait status and output; empty when that end was a success.
     std::string (*failureOfQuickEnd)(int waitStatus, std::string_view output) = nullptr;

@@ -25,11 +25,13 @@ bool IsRunnable(const fs::path& file) {
     return fs::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0;
 }
 
-// How long a start is watched for Wine's failure to start its program: Wine
-// gives up on a program it cannot load within about two and a half seconds
-// here. A new prefix is set up first, which takes Wine 15 to 20 seconds.
-constexpr std::chrono::milliseconds kFailureWindow{4000};
-constexpr std::chrono::milliseconds kNewPrefixFailureWindow{40000};
+// How long a start is watched for Wine's failure to start its program. Wine
+// gives up on a program it cannot load within two or three seconds; a new
+// prefix is set up first, which takes Wine 15 seconds and, on a busy
+// machine, a minute. The watch ends as soon as Wine runs the program: its
+// process then takes the program's file name.
+constexpr std::chrono::milliseconds kFailureWindow{10000};
+constexpr std::chrono::milliseconds kNewPrefixFailureWindow{90000};
 
 // Wine ends with status 0 once a program has run and ended well; any other
 // end so soon is its failure to start it, which it explains on its output.
@@ -108,6 +110,7 @@ HostCommand WineCommand(const fs::path& loader, const std::string& program,
     command.failureWindow =
         fs::exists(prefix / "system.reg", error) ? kFailureWindow : kNewPrefixFailureWindow;
     command.failureOfQuickEnd = WineFailure;
+    command.runningName = program.substr(program.rfind('\\') + 1);
     command.program = loader.string();
     command.argv = {command.program, AnsiToUtf8(program)};
     for (const std::string& argument : arguments)

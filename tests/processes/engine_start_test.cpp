@@ -25,7 +25,7 @@ const std::string kWindowsProgram = [] {
     bytes.replace(0, 2, "MZ");
     bytes[0x3C] = static_cast<char>(0x80);
     bytes.replace(0x80, 6, std::string("PE\0\0\x64\x86", 6)); // x86-64
-    bytes.replace(0x98, 2, "\x0b\x02");                          // PE32+
+    bytes.replace(0x98, 2, "\x0b\x02");                       // PE32+
     return bytes;
 }();
 
@@ -62,6 +62,7 @@ struct MissingEngineCase {
     const char* name;
     const char* program; // under C:\APPS
     const char* runners;
+    const char* reason; // what the reason says, after the root's runners file
 };
 
 // Named by its case in test listings.
@@ -84,17 +85,31 @@ TEST_P(MissingEngineTest, StartFailsAsAnyFailedStart) {
     StartedProcess process(info);
     EXPECT_EQ(info.hProcess, nullptr);
     EXPECT_EQ(info.dwProcessId, 0u);
+    EXPECT_EQ(win::GetLastError(), win::ERROR_BAD_EXE_FORMAT);
+    std::string reason = c.reason;
+    if (const std::size_t at = reason.find("$R"); at != std::string::npos)
+        reason.replace(at, 2, (root.path() / "runners").string());
+    EXPECT_EQ(win::GetLastStartFailureA(), reason);
     EXPECT_EQ(win::WinExec(commandLine, win::SW_SHOWNORMAL), 11u); // ERROR_BAD_FORMAT
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Engines, MissingEngineTest,
-    ::testing::Values(MissingEngineCase{"DosEngineNotThere", "HELLO.COM",
-                                        "DOS=/nonexistent/dosbox\r\n"},
-                      MissingEngineCase{"DosKindNotListed", "HELLO.COM", "WINDOWS=/bin/true\r\n"},
-                      MissingEngineCase{"WindowsEngineNotInPath", "APP.EXE",
-                                        "WINDOWS=surely-no-such-engine-here\r\n"},
-                      MissingEngineCase{"WindowsEngineEmpty", "APP.EXE", "WINDOWS=\r\n"}),
+    ::testing::Values(
+        MissingEngineCase{"DosEngineNotThere", "HELLO.COM", "DOS=/nonexistent/dosbox\r\n",
+                          "the engine /nonexistent/dosbox that $R names for DOS programs is not "
+                          "there or cannot be run: correct that line, or install DOSBox (sudo "
+                          "apt install dosbox) and name it there as dosbox"},
+        MissingEngineCase{"DosKindNotListed", "HELLO.COM", "WINDOWS=/bin/true\r\n",
+                          "$R names no engine for DOS programs: add a line DOS=dosbox and install "
+                          "DOSBox (sudo apt install dosbox)"},
+        MissingEngineCase{"WindowsEngineNotInPath", "APP.EXE",
+                          "WINDOWS=surely-no-such-engine-here\r\n",
+                          "Wine is not installed (\"surely-no-such-engine-here\" is not found in "
+                          "PATH): sudo apt install wine, or name another engine in $R"},
+        MissingEngineCase{"WindowsEngineEmpty", "APP.EXE", "WINDOWS=\r\n",
+                          "$R names no engine for WINDOWS programs: add a line WINDOWS=wine and "
+                          "install Wine (sudo apt install wine)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, DosProgramRunsInItsEngineOnTheStandInsDrives) {
@@ -198,6 +213,94 @@ TEST_F(EngineTest, WaitForInputIdleWaitsForTheEngine) {
     ASSERT_TRUE(Start(R"(C:\WIN.EXE)", R"(C:\)", busy));
     StartedProcess busyProcess(busy);
     EXPECT_EQ(win::WaitForInputIdle(busyProcess.process(), 300), win::WAIT_TIMEOUT);
+}
+
+struct QuickEndCase {
+    const char* name;
+    const char* program; // under C:\APPS
+    const char* engine;  // the stand-in engine's script
+    const char* reason;  // empty: the start worked
+};
+
+// Named by its case in test listings.
+void PrintTo(const QuickEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class QuickEndTest : public EngineTest, public ::testing::WithParamInterface<QuickEndCase> {};
+
+// An engine that ends at once has failed to start its program when it says
+// so: Wine by its exit status, DOSBox by its "Exit to error" line.
+TEST_P(QuickEndTest, EndWithinTheWindowIsJudgedByTheEngine) {
+    const QuickEndCase& c = GetParam();
+    useEngines(c.engine);
+    TempRoot::writeFile(root.path() / "wine/system.reg", "");
+    TempRoot::writeFile(root.driveC() / "APPS/HELLO.COM", kDosProgram);
+    TempRoot::writeFile(root.driveC() / "APPS/APP.EXE", kWindowsProgram);
+    win::PROCESS_INFORMATION info;
+    const bool started = Start(std::string(R"(C:\APPS\)") + c.program, R"(C:\APPS)", info);
+    StartedProcess process(info);
+    EXPECT_EQ(started, *c.reason == '\0');
+    EXPECT_EQ(win::GetLastStartFailureA(), c.reason);
+    EXPECT_EQ(win::GetLastError(), started ? 0u : win::ERROR_BAD_EXE_FORMAT);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, QuickEndTest,
+    ::testing::Values(
+        QuickEndCase{"WineFails", "APP.EXE",
+                     "#!/bin/sh\n"
+                     "echo 'Application could not be started, or no application' >&2\n"
+                     "printf 'associated with the specified file.\\r\\n\\n' >&2\n"
+                     "exit 1\n",
+                     "Wine could not start it (exit status 1): Application could not be started, "
+                     "or no application associated with the specified file."},
+        QuickEndCase{"WineKilled", "APP.EXE", "#!/bin/sh\nkill -9 $$\n",
+                     "Wine could not start it (signal 9)"},
+        QuickEndCase{"WineRanTheProgramToItsEnd", "APP.EXE", "#!/bin/sh\necho done\nexit 0\n", ""},
+        QuickEndCase{"DosBoxGivesUp", "HELLO.COM",
+                     "#!/bin/sh\n"
+                     "echo 'DOSBox version 0.74-3'\n"
+                     "echo 'Exit to error: Can'\"'\"'t init SDL No available video device'\n"
+                     "exit 0\n",
+                     "DOSBox could not start it: Can't init SDL No available video device"},
+        QuickEndCase{"DosBoxRanTheProgramToItsEnd", "HELLO.COM",
+                     "#!/bin/sh\necho 'DOSBox version 0.74-3'\nexit 0\n", ""},
+        QuickEndCase{"DosBoxEndsOtherwise", "HELLO.COM", "#!/bin/sh\nexit 2\n",
+                     "DOSBox ended at once (exit status 2)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An engine that writes on and on is refused what goes beyond a small
+// capture, and the reason keeps only the end of what it said.
+TEST_F(EngineTest, LongOutputIsCutShort) {
+    useEngines("#!/bin/sh\n"
+               "i=0; while [ $i -lt 5000 ]; do echo \"line $i of a long complaint\" >&2 || break; "
+               "i=$((i+1)); done\n"
+               "echo 'the last words' >&2\n"
+               "exit 1\n");
+    TempRoot::writeFile(root.path() / "wine/system.reg", "");
+    TempRoot::writeFile(root.driveC() / "APP.EXE", kWindowsProgram);
+    win::PROCESS_INFORMATION info;
+    EXPECT_FALSE(Start(R"(C:\APP.EXE)", R"(C:\)", info));
+    StartedProcess process(info);
+    const std::string reason = win::GetLastStartFailureA();
+    EXPECT_TRUE(reason.starts_with("Wine could not start it (exit status 1): ...")) << reason;
+    EXPECT_LE(reason.size(), 500u) << reason;
+    // 64 KB hold some 2,300 of the 5,000 lines; the rest was refused.
+    EXPECT_EQ(reason.find("the last words"), std::string::npos) << reason;
+    EXPECT_NE(reason.find(" of a long complaint"), std::string::npos) << reason;
+}
+
+// A program that goes on running is a start that worked, once the window
+// has passed; its output goes nowhere that holds the starter.
+TEST_F(EngineTest, EngineStillRunningAfterTheWindowStarted) {
+    useEngines("#!/bin/sh\necho 'working' >&2\nexec sleep 60\n");
+    TempRoot::writeFile(root.driveC() / "APPS/HELLO.COM", kDosProgram);
+    win::PROCESS_INFORMATION info;
+    ASSERT_TRUE(Start(R"(C:\APPS\HELLO.COM)", R"(C:\APPS)", info));
+    StartedProcess process(info);
+    EXPECT_EQ(win::GetLastStartFailureA(), "");
+    EXPECT_EQ(win::WaitForSingleObject(info.hProcess, 0), win::WAIT_TIMEOUT);
 }
 
 } // namespace

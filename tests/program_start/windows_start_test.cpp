@@ -1,0 +1,319 @@
+// Windows programs of each width started through the launcher from a shell,
+// as a user starts them: a 32-bit set-up program built by makensis, our own
+// 16-bit HELLO16.EXE (nasm), and a 64-bit set-up built by makensis run as an
+// entry's Setup, which must leave no menu entries of Wine's in the desktop's
+// menu folders. Where this machine cannot run 32-bit programs, the 32-bit
+// and 16-bit cases check the launcher's failure message and exit status
+// instead, and say so in their output.
+
+#include "platform/i386_probe.h"
+#include "tests/processes/hello_programs.h"
+#include "tests/processes/wait_until.h"
+#include "tests/shell/shell_program.h"
+#include "tests/support/temp_root.h"
+
+#include <QProcess>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
+#include <ostream>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSetupScript =
+    fs::path(VANTOREL_SOURCE_DIR) / "tests/program_start/media/hello_setup.nsi";
+
+std::optional<fs::path> FindInPath(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        const std::string_view folder = rest.substr(0, rest.find(':'));
+        if (!folder.empty() && ::access((fs::path(folder) / name).c_str(), X_OK) == 0)
+            return fs::path(folder) / name;
+        rest.remove_prefix(std::min(rest.size(), folder.size() + 1));
+    }
+    return std::nullopt;
+}
+
+class WindowsStartTest : public RootTest {
+  protected:
+    // Why the tests cannot run here, or empty.
+    static std::string Missing() {
+        if (std::string missing = WindowsEngineMissing(); !missing.empty())
+            return missing;
+        if (!FindInPath("makensis"))
+            return "makensis is not installed (sudo apt install nsis)";
+        return {};
+    }
+
+    // Builds hello_setup.nsi into a folder under drive C, for 64-bit
+    // Windows or 32-bit.
+    void BuildSetup(const fs::path& file, bool amd64) const {
+        fs::create_directories(file.parent_path());
+        QStringList arguments{"-V2", QString::fromStdString("-DOUTFILE=" + file.string())};
+        if (amd64)
+            arguments << "-DAMD64";
+        arguments << QString::fromStdString(kSetupScript.string());
+        const ProgramRun run =
+            RunProgram(*FindInPath("makensis"), arguments, root.path(), root.path());
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        ASSERT_TRUE(fs::is_regular_file(file));
+    }
+
+    // The catalogue of one Windows entry.
+    void WriteEntry(const std::string& name, const std::string& run,
+                    const std::string& setup) const {
+        TempRoot::writeFile(root.driveC() / "WINDOWS/games.ini",
+                            name + "+\r\n" + run + "\r\n" + setup + "\r\n \r\n");
+    }
+
+    ProgramRun Launcher(const QStringList& arguments) const {
+        return RunProgram("launcher", arguments, root.path(), root.path());
+    }
+};
+
+struct WidthCase {
+    const char* name;
+    const char* entry;
+    const char* folder;  // under drive C
+    const char* program; // its file there
+    bool nsis;           // built by makensis, else one of our hello programs
+    const char* greeting;
+};
+
+// Named by its case in test listings.
+void PrintTo(const WidthCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WidthTest : public WindowsStartTest, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(WidthTest, RunsWhereTheMachineCanAndSaysWhyWhereItCannot) {
+    const WidthCase& c = GetParam();
+    if (const std::string missing = Missing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const fs::path folder = root.driveC() / c.folder;
+    if (c.nsis)
+        BuildSetup(folder / c.program, false);
+    else
+        CopyHelloProgram(c.program, folder);
+    const std::string run = std::string("C:\\") + c.folder + "\\" + c.program + " -level 2";
+    WriteEntry(c.entry, run, "none");
+
+    const ProgramRun launcher = Launcher({"--run", c.entry});
+    ASSERT_TRUE(launcher.finished);
+    const std::string& why = win::Why32BitProgramsCannotRun();
+    if (!why.empty()) {
+        const std::string said = "The entry " + std::string(c.entry) + ": " + run +
+                                 " could not be started: this machine cannot run 32-bit Windows "
+                                 "programs: its kernel does not run 32-bit programs (" +
+                                 why + ")";
+        EXPECT_EQ(launcher.exitCode, 1);
+        EXPECT_TRUE(launcher.err.starts_with(said)) << launcher.err;
+        EXPECT_NE(launcher.err.find("apt-get install wine32:i386.\n"), std::string::npos)
+            << launcher.err;
+        EXPECT_EQ(launcher.out, "");
+        const std::string note = "this machine cannot run 32-bit programs (" + why +
+                                 "): checked the launcher's failure message and exit status "
+                                 "instead of a run";
+        RecordProperty("checked", note);
+        std::cout << "[   NOTE   ] " << c.name << ": " << note << std::endl;
+        return;
+    }
+    EXPECT_EQ(launcher.exitCode, 0) << launcher.err;
+    const auto written = WaitForHelloFile(folder);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_TRUE(written->starts_with(c.greeting)) << *written;
+    EXPECT_NE(written->find("-level 2"), std::string::npos) << *written;
+    RecordProperty("checked", "ran the program");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WidthTest,
+    ::testing::Values(WidthCase{"Win32", "Hello32", "APPS\\HELLO32", "SETUP32.EXE", true,
+                                "Hello from the set-up\r\n"},
+                      WidthCase{"Win16", "Hello16", "APPS\\HELLO16", "HELLO16.EXE", false,
+                                "Hello from Windows 3.1\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The files under a folder whose names begin with "wine", at any depth.
+std::vector<fs::path> WineEntriesUnder(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+        if (it->path().filename().string().starts_with("wine") ||
+            it->path().filename().string().starts_with("x-wine"))
+            found.push_back(it->path());
+    return found;
+}
+
+TEST_F(WindowsStartTest, SetupOfA64BitInstallerInstallsAndLeavesTheMenuAlone) {
+    if (const std::string missing = Missing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const fs::path folder = root.driveC() / "APPS/HELLO64";
+    BuildSetup(folder / "SETUP64.EXE", true);
+    WriteEntry("Hello64", "none", R"(C:\APPS\HELLO64\SETUP64.EXE -level 2)");
+
+    const ProgramRun launcher = Launcher({"--setup", "Hello64"});
+    ASSERT_TRUE(launcher.finished);
+    EXPECT_EQ(launcher.exitCode, 0) << launcher.err;
+    EXPECT_EQ(launcher.out,
+              "Started the setup of Hello64: C:\\APPS\\HELLO64\\SETUP64.EXE -level 2\n");
+    const auto written = WaitForHelloFile(folder);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_TRUE(written->starts_with("Hello from the set-up\r\n")) << *written;
+    ASSERT_TRUE(
+        WaitUntil([&] { return fs::exists(root.driveC() / "Program Files/Hello/README.TXT"); },
+                  std::chrono::seconds(60)));
+    // The set-up saved a shortcut in the Start Menu, which Wine's menu
+    // builder would mirror into the desktop's menu.
+    fs::path shortcut;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const auto& entry : fs::recursive_directory_iterator(root.driveC() / "users"))
+                if (entry.path().filename() == "Read me.lnk")
+                    shortcut = entry.path();
+            return !shortcut.empty();
+        },
+        std::chrono::seconds(60)));
+    // Wine is done once its server for the prefix has ended.
+    QProcess wait;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WINEPREFIX", QString::fromStdString((root.path() / "wine").string()));
+    wait.setProcessEnvironment(environment);
+    wait.start("wineserver", {"-w"});
+    EXPECT_TRUE(wait.waitForFinished(100000));
+
+    const fs::path data = std::getenv("XDG_DATA_HOME");
+    const fs::path config = std::getenv("XDG_CONFIG_HOME");
+    EXPECT_FALSE(fs::exists(data / "applications/wine"));
+    EXPECT_EQ(WineEntriesUnder(data), std::vector<fs::path>{});
+    EXPECT_EQ(WineEntriesUnder(config), std::vector<fs::path>{});
+}
+
+// Sets a variable for the rest of a test and gives it back afterwards.
+class ChangedVariable {
+  public:
+    ChangedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ChangedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ChangedVariable(const ChangedVariable&) = delete;
+    ChangedVariable& operator=(const ChangedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct FailureCase {
+    const char* name;
+    const char* run;     // the entry's RUN file
+    const char* file;    // a file put under drive C first, or null
+    const char* bytes;   // its bytes: "HELLOWIN.EXE:N" is that program's first N bytes
+    const char* runners; // the runners file, or null for the defaults
+    const char* path;    // PATH for the launcher, or null for the test's own
+    const char* reason;  // $R: the root's folder
+};
+
+// Named by its case in test listings.
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartFailureTest : public WindowsStartTest,
+                         public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StartFailureTest, ExitsWithOneAndSaysWhy) {
+    const FailureCase& c = GetParam();
+    if (c.file) {
+        std::string bytes = c.bytes;
+        if (bytes.starts_with("HELLOWIN.EXE:")) {
+            ASSERT_TRUE(fs::exists(HelloProgram("HELLOWIN.EXE"))) << "nasm is missing";
+            bytes = TempRoot::readFile(HelloProgram("HELLOWIN.EXE"))
+                        .substr(0, std::stoul(bytes.substr(13)));
+        }
+        TempRoot::writeFile(root.driveC() / c.file, bytes);
+    }
+    if (c.runners)
+        TempRoot::writeFile(root.path() / "runners", c.runners);
+    std::optional<ChangedVariable> path;
+    if (c.path)
+        path.emplace("PATH", c.path);
+    WriteEntry("Broken", c.run, "none");
+
+    const ProgramRun launcher = Launcher({"--run", "Broken"});
+    ASSERT_TRUE(launcher.finished);
+    EXPECT_EQ(launcher.exitCode, 1);
+    std::string reason = c.reason;
+    for (std::size_t at; (at = reason.find("$R")) != std::string::npos;)
+        reason.replace(at, 2, root.path().string());
+    EXPECT_EQ(launcher.err, "The entry Broken: " + std::string(c.run) +
+                                " could not be started: " + reason + ".\n");
+    EXPECT_EQ(launcher.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, StartFailureTest,
+    ::testing::Values(
+        FailureCase{"MissingProgram", R"(C:\APPS\GONE.EXE /x)", nullptr, nullptr, nullptr, nullptr,
+                    R"(C:\APPS\GONE.EXE does not exist)"},
+        FailureCase{"DriveNotMapped", R"(Q:\GAMES\DOOM.EXE)", nullptr, nullptr, nullptr, nullptr,
+                    "drive Q: is not mapped: map it to a folder with a line such as "
+                    "Q=/home/me/dos in $R/drives"},
+        FailureCase{"NotAProgram", R"(C:\APPS\README.EXE)", "APPS/README.EXE", "just text\r\n",
+                    nullptr, nullptr,
+                    "it is not a program: neither a DOS, Windows or host program nor a batch "
+                    "file (its file may be damaged)"},
+        FailureCase{"WindowsProgramCutShort", R"(C:\APPS\CUT.EXE)", "APPS/CUT.EXE",
+                    "HELLOWIN.EXE:80", nullptr, nullptr,
+                    "it is a Windows program for another processor than Intel's, or its file is "
+                    "damaged"},
+        FailureCase{"WineNotInPath", R"(C:\APPS\HELLOWIN.EXE)", "APPS/HELLOWIN.EXE",
+                    "HELLOWIN.EXE:4096", nullptr, "/nonexistent",
+                    "Wine is not installed (\"wine\" is not found in PATH): sudo apt install "
+                    "wine, or name another engine in $R/runners"},
+        FailureCase{"WineEngineNowhere", R"(C:\APPS\HELLOWIN.EXE)", "APPS/HELLOWIN.EXE",
+                    "HELLOWIN.EXE:4096", "DOS=dosbox\r\nWINDOWS=/nonexistent/wine\r\n", nullptr,
+                    "the engine /nonexistent/wine that $R/runners names for WINDOWS programs is "
+                    "not there or cannot be run: correct that line, or install Wine (sudo apt "
+                    "install wine) and name it there as wine"},
+        FailureCase{"DosBoxNotInPath", R"(C:\GAMES\HELLO.COM)", "GAMES/HELLO.COM",
+                    "\xb4\x4c\xcd\x21", nullptr, "/nonexistent",
+                    "DOSBox is not installed (\"dosbox\" is not found in PATH): sudo apt install "
+                    "dosbox, or name another engine in $R/runners"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A program whose headers are whole but whose body is cut off: Wine itself
+// gives up on it at once, and the launcher passes on what Wine said.
+TEST_F(WindowsStartTest, WinesOwnReasonReachesTheUser) {
+    if (const std::string missing = WindowsEngineMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const std::string program = TempRoot::readFile(HelloProgram("HELLOWIN.EXE"));
+    TempRoot::writeFile(root.driveC() / "APPS/BROKEN.EXE", program.substr(0, 0x180));
+    WriteEntry("Broken", R"(C:\APPS\BROKEN.EXE)", "none");
+
+    const ProgramRun launcher = Launcher({"--run", "Broken"});
+    ASSERT_TRUE(launcher.finished);
+    EXPECT_EQ(launcher.exitCode, 1);
+    EXPECT_TRUE(launcher.err.starts_with("The entry Broken: C:\\APPS\\BROKEN.EXE could not be "
+                                         "started: Wine could not start it (exit status 1): "))
+        << launcher.err;
+    EXPECT_NE(launcher.err.find("Application could not be started"), std::string::npos)
+        << launcher.err;
+}
+
+} // namespace
