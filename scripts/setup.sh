@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev
           libbenchmark-dev liblnk-utils fonts-dejavu-core fonts-liberation
-          dosbox nasm desktop-file-utils python3-xdg libglib2.0-bin strace help2man "$@")
+          dosbox nasm nsis desktop-file-utils python3-xdg libglib2.0-bin strace help2man "$@")
 # Wine starts the Windows programs; the graphics and sound stacks it
 # recommends are not needed for that.
 lean_packages=(wine)
@@ -32,6 +32,38 @@ if ((${#missing[@]} + ${#missing_lean[@]})); then
     if ((${#missing_lean[@]})); then
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
             "${missing_lean[@]}"
+    fi
+fi
+
+# 32-bit and 16-bit Windows programs need Wine's 32-bit half, wine32 from
+# Debian's i386 architecture, and a kernel that runs 32-bit programs: some are
+# built or booted without that. There wine32 is never installed: it would make
+# the `wine` command prefer its 32-bit loader, which then fails for 64-bit
+# programs too. The kernel is asked by running a tiny 32-bit program.
+runs_32bit_programs() {
+    local probe
+    probe=$(mktemp)
+    nasm -f bin -o "$probe" platform/i386_probe/i386_probe.asm && chmod +x "$probe" &&
+        "$probe" 2>/dev/null
+    local status=$?
+    rm -f "$probe"
+    return $status
+}
+if [[ $(dpkg --print-architecture) == amd64 ]]; then
+    if runs_32bit_programs; then
+        if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
+            echo "Installing wine32 (32-bit and 16-bit Windows programs)"
+            sudo=""
+            [[ $(id -u) -ne 0 ]] && sudo="sudo"
+            $sudo dpkg --add-architecture i386
+            $sudo apt-get update -qq
+            DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+                wine32:i386
+        fi
+    else
+        echo "Note: this machine cannot run 32-bit programs (its kernel refuses them), so" \
+            "32-bit and 16-bit Windows programs cannot run here; wine32 is not installed." \
+            "64-bit Windows programs and DOS programs run as usual."
     fi
 fi
 

@@ -103,6 +103,9 @@ void AppendJsonObject(std::string& out, const ShownEntry& entry) {
     AppendJsonString(out, entry.run);
     out += ", \"setup\": ";
     AppendJsonString(out, entry.setup);
+    // The kind of program its RUN file is, as the start tells it.
+    out += ", \"program\": ";
+    AppendJsonString(out, ProgramKindText(win::Utf8ToAnsi(entry.run)));
     out += '}';
 }
 

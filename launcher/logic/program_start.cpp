@@ -1,6 +1,11 @@
 #include "launcher/logic/program_start.h"
 
+#include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/program_kind.h"
+
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -80,4 +85,35 @@ std::string StartFailureText(std::string_view entryName, std::string_view comman
                              const StartResult& result) {
     return "The entry " + std::string(entryName) + ": " + std::string(command) +
            " could not be started: " + result.failure;
+}
+
+std::string ProgramKindText(std::string_view command) {
+    const auto parsed = win::ParseCommandLine(command);
+    const auto file = parsed ? win::ToHostPath(parsed->program) : std::nullopt;
+    std::error_code error;
+    if (!file || !std::filesystem::is_regular_file(*file, error))
+        return "missing";
+    constexpr std::array<std::pair<win::DWORD, const char*>, 5> kBinaryTypes = {{
+        {win::SCS_DOS_BINARY, "DOS"},
+        {win::SCS_WOW_BINARY, "16-bit Windows"},
+        {win::SCS_32BIT_BINARY, "32-bit Windows"},
+        {win::SCS_64BIT_BINARY, "64-bit Windows"},
+        {win::SCS_OS216_BINARY, "OS/2"},
+    }};
+    win::DWORD type = 0;
+    if (win::GetBinaryTypeA(parsed->program, type))
+        for (const auto& [binaryType, text] : kBinaryTypes)
+            if (binaryType == type)
+                return text;
+    switch (win::GetProgramKind(*file)) {
+    case win::ProgramKind::Host:
+        return "host";
+    case win::ProgramKind::Batch:
+        return "batch";
+    case win::ProgramKind::Dos:
+    case win::ProgramKind::Windows:
+    case win::ProgramKind::Unknown:
+        break;
+    }
+    return "unknown";
 }

@@ -52,6 +52,12 @@ StartResult StartProgram(const ProgramStart& start);
 StartResult RunEntry(std::string_view runFile);
 StartResult SetupEntry(std::string_view setupFile);
 
+// The kind of program that a command line starts, as the start tells it
+// from the file: "DOS", "16-bit Windows", "32-bit Windows", "64-bit
+// Windows", "OS/2", "host", "batch", "unknown" (any other file, or a Windows
+// program that cannot run anywhere here) or "missing" (no file).
+std::string ProgramKindText(std::string_view command);
+
 // What the launcher says of an entry's start that failed, without a full
 // stop: "The entry NAME: COMMAND could not be started: REASON".
 std::string StartFailureText(std::string_view entryName, std::string_view command,

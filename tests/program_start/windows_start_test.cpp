@@ -13,6 +13,7 @@
 #include "tests/support/temp_root.h"
 
 #include <QProcess>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -102,7 +103,8 @@ TEST_P(WidthTest, RunsWhereTheMachineCanAndSaysWhyWhereItCannot) {
         BuildSetup(folder / c.program, false);
     else
         CopyHelloProgram(c.program, folder);
-    const std::string run = std::string("C:\\") + c.folder + "\\" + c.program + " -level 2";
+    std::string run = std::string("C:\\") + c.folder + "\\" + c.program + " -level 2";
+    std::ranges::replace(run, '/', '\\');
     WriteEntry(c.entry, run, "none");
 
     const ProgramRun launcher = Launcher({"--run", c.entry});
@@ -135,9 +137,9 @@ TEST_P(WidthTest, RunsWhereTheMachineCanAndSaysWhyWhereItCannot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, WidthTest,
-    ::testing::Values(WidthCase{"Win32", "Hello32", "APPS\\HELLO32", "SETUP32.EXE", true,
+    ::testing::Values(WidthCase{"Win32", "Hello32", "APPS/HELLO32", "SETUP32.EXE", true,
                                 "Hello from the set-up\r\n"},
-                      WidthCase{"Win16", "Hello16", "APPS\\HELLO16", "HELLO16.EXE", false,
+                      WidthCase{"Win16", "Hello16", "APPS/HELLO16", "HELLO16.EXE", false,
                                 "Hello from Windows 3.1\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -314,6 +316,36 @@ TEST_F(WindowsStartTest, WinesOwnReasonReachesTheUser) {
         << launcher.err;
     EXPECT_NE(launcher.err.find("Application could not be started"), std::string::npos)
         << launcher.err;
+}
+
+// The kind of each entry's program in the launcher's list, as the start
+// tells it from the file: programs made by nasm and makensis.
+TEST_F(WindowsStartTest, ListShowsTheKindOfEachProgram) {
+    if (!FindInPath("makensis"))
+        GTEST_SKIP() << "makensis is not installed (sudo apt install nsis)";
+    for (const char* name : {"HELLO.COM", "HELLO16.EXE", "HELLOWIN.EXE"}) {
+        ASSERT_TRUE(fs::exists(HelloProgram(name))) << name << " was not built (nasm is missing)";
+        CopyHelloProgram(name, root.driveC() / "APPS");
+    }
+    BuildSetup(root.driveC() / "APPS/SETUP32.EXE", false);
+    TempRoot::writeFile(root.driveC() / "APPS/TEXT.EXE", "just text\r\n");
+    TempRoot::writeFile(root.driveC() / "WINDOWS/games.ini",
+                        "A\r\nC:\\APPS\\HELLO.COM /x\r\nnone\r\n \r\n"
+                        "B+\r\nC:\\APPS\\HELLO16.EXE\r\nnone\r\n \r\n"
+                        "C+\r\nC:\\APPS\\SETUP32.EXE /S\r\nnone\r\n \r\n"
+                        "D+\r\nC:\\APPS\\HELLOWIN.EXE\r\nnone\r\n \r\n"
+                        "E+\r\nC:\\APPS\\TEXT.EXE\r\nnone\r\n \r\n"
+                        "F\r\nC:\\APPS\\GONE.EXE\r\nnone\r\n \r\n");
+    const ProgramRun list = Launcher({"--list", "--json"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    std::vector<std::string> kinds;
+    for (std::size_t at = 0; (at = list.out.find("\"program\": \"", at)) != std::string::npos;) {
+        at += 12;
+        kinds.push_back(list.out.substr(at, list.out.find('"', at) - at));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"DOS", "16-bit Windows", "32-bit Windows",
+                                               "64-bit Windows", "unknown", "missing"}))
+        << list.out;
 }
 
 } // namespace

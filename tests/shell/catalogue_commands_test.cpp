@@ -76,14 +76,15 @@ const std::string kTable = "DOS\tCaf\xC3\xA9\tC:\\CAFE\\CAFE.COM\tnone\n"
 const std::string kJson =
     "[\n"
     "{\"kind\": \"DOS\", \"name\": \"Caf\xC3\xA9\", \"run\": \"C:\\\\CAFE\\\\CAFE.COM\", "
-    "\"setup\": \"none\"},\n"
+    "\"setup\": \"none\", \"program\": \"missing\"},\n"
     "{\"kind\": \"DOS\", \"name\": \"Chess\", \"run\": \"C:\\\\A\\\\CHESS.EXE\", \"setup\": "
-    "\"NONE\"},\n"
+    "\"NONE\", \"program\": \"missing\"},\n"
     "{\"kind\": \"DOS\", \"name\": \"Chess\", \"run\": \"C:\\\\B\\\\CHESS.EXE\", \"setup\": "
-    "\"NONE\"},\n"
-    "{\"kind\": \"DOS\", \"name\": \"doom\", \"run\": \"C:\\\\DOOM.EXE\", \"setup\": \"none\"},\n"
+    "\"NONE\", \"program\": \"missing\"},\n"
+    "{\"kind\": \"DOS\", \"name\": \"doom\", \"run\": \"C:\\\\DOOM.EXE\", \"setup\": \"none\", "
+    "\"program\": \"missing\"},\n"
     "{\"kind\": \"Windows\", \"name\": \"Write\", \"run\": \"C:\\\\WRITE.EXE\", \"setup\": "
-    "\"C:\\\\W.EXE\"}\n"
+    "\"C:\\\\W.EXE\", \"program\": \"missing\"}\n"
     "]\n";
 
 const std::string kSaved = " to C:\\WINDOWS\\games.ini.\n";
