@@ -16,6 +16,7 @@
 #include "platform/find_files.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -30,12 +31,16 @@ namespace {
 // saves it.
 class CatalogueFile {
   public:
+    // Whether the lists are made at once, or only when a listing needs them.
+    enum class Lists { Now, WhenNeeded };
+
     // Loads games.ini; a damaged file is said on `err` as the window says
     // it, and the entries before the damage are loaded.
-    explicit CatalogueFile(std::ostream& err)
+    explicit CatalogueFile(std::ostream& err, Lists lists = Lists::Now)
         : path_(CataloguePath(win::RequireWindowsDirectory(144))) {
         std::optional<CatalogueDamage> damage = LoadCatalogue(path_, catalogue.rawdata);
-        catalogue.loadlists();
+        if (lists == Lists::Now)
+            MakeLists();
         if (damage) {
             damagedOriginal_ = std::move(damage->original);
             err << win::AnsiToUtf8(DamageMessage(path_, damage->line)) << '\n';
@@ -51,11 +56,85 @@ class CatalogueFile {
     // The catalogue's path as the shell shows it.
     std::string ShownPath() const { return win::AnsiToUtf8(path_); }
 
+    // Visits every record line in the merged order and gives their number.
+    // A file in that order already, as every file the launcher wrote is, is
+    // read straight from its lines without making the lists; any other is
+    // sorted as the window's start-up sorts it.
+    std::size_t ForEachMergedRecord(const std::function<void(std::string_view)>& visit) {
+        if (!listsMade_) {
+            if (const auto count = VisitInFileOrder(catalogue.rawdata, visit))
+                return *count;
+            MakeLists();
+        }
+        for (const std::string_view record : catalogue.templist())
+            visit(record);
+        return catalogue.templist().size();
+    }
+
     Catalogue catalogue;
 
   private:
+    void MakeLists() {
+        catalogue.loadlists();
+        listsMade_ = true;
+    }
+
+    // The records of the lines' groups of four, each made in one reused
+    // buffer as the lists make it (name "^" RUN "^" SETUP), handed on in the
+    // file's order when that is the merged order: the records do not
+    // decrease in the suite's order, and no field holds a caret, which would
+    // move the fields. A DOS record never equals a Windows one (the marker
+    // stands before the first caret), so the merged list, a stable sort of
+    // the DOS records and then the Windows ones, is then the file's order.
+    // None, with nothing visited, otherwise.
+    static std::optional<std::size_t>
+    VisitInFileOrder(const CatalogueLines& lines,
+                     const std::function<void(std::string_view)>& visit) {
+        const auto walk = [&lines](const auto& onRecord) {
+            std::array<std::string_view, 3> fields;
+            std::size_t inGroup = 0;
+            std::string record;
+            bool going = true;
+            lines.ForEachLine([&](std::string_view line) {
+                if (!going)
+                    return;
+                if (inGroup < fields.size())
+                    fields[inGroup] = line;
+                if (++inGroup == fields.size()) {
+                    record.clear();
+                    for (std::size_t i = 0; i < fields.size(); ++i) {
+                        going = going && fields[i].find(kFieldSeparator) == std::string_view::npos;
+                        if (i > 0)
+                            record += kFieldSeparator;
+                        record += fields[i];
+                    }
+                    going = going && onRecord(record);
+                }
+                inGroup %= 4;
+            });
+            // A group cut short is left to the lists to refuse.
+            return going && (inGroup == 0 || inGroup == fields.size());
+        };
+        std::string previous;
+        std::size_t count = 0;
+        const bool ordered = walk([&](const std::string& record) {
+            if (count++ > 0 && CompareText(previous, record) > 0)
+                return false;
+            previous = record;
+            return true;
+        });
+        if (!ordered)
+            return std::nullopt;
+        walk([&](const std::string& record) {
+            visit(record);
+            return true;
+        });
+        return count;
+    }
+
     std::string path_;
     std::optional<std::string> damagedOriginal_;
+    bool listsMade_ = false;
 };
 
 } // namespace
@@ -120,29 +199,35 @@ void AppendCsvEntry(std::string& out, const ShownEntry& entry) {
 
 const std::vector<std::string_view> kCsvHeader = {"Kind", "Name", "RUN", "SETUP"};
 
-// Writes every entry in the merged order, between a head and a tail, in
-// blocks of about a megabyte: a catalogue of any size costs one pass, few
-// writes and little memory, and no string is made per entry. False when a
-// block could not be written.
-template <typename Append>
-bool WriteEntries(Catalogue& catalogue, std::string head, Append append, std::string_view tail,
-                  const std::function<bool(std::string_view)>& write) {
+// Writes every entry in the merged order after a head, in blocks of about
+// a megabyte: a catalogue of any size costs one pass, few writes and little
+// memory, and no string is made per entry. `append` adds an entry (and
+// whether it is the first), `finish` the tail for the number of entries.
+// The number of entries, or none when a block could not be written.
+template <typename Append, typename Finish>
+std::optional<std::size_t> WriteEntries(CatalogueFile& file, std::string head, Append append,
+                                        Finish finish,
+                                        const std::function<bool(std::string_view)>& write) {
     constexpr std::size_t kBlock = 1 << 20;
     std::string block = std::move(head);
     block.reserve(kBlock + (1 << 16));
     ShownEntries shown;
+    bool written = true;
     bool first = true;
-    for (const std::string_view line : catalogue.templist()) {
-        append(block, shown.Of(line), first);
+    const std::size_t count = file.ForEachMergedRecord([&](std::string_view record) {
+        if (!written)
+            return;
+        append(block, shown.Of(record), first);
         first = false;
         if (block.size() >= kBlock) {
-            if (!write(block))
-                return false;
+            written = write(block);
             block.clear();
         }
-    }
-    block += tail;
-    return write(block);
+    });
+    finish(block, count);
+    if (!written || !write(block))
+        return std::nullopt;
+    return count;
 }
 
 // The refusal of a text (UTF-8) with a character that Windows-1252 cannot
@@ -258,29 +343,32 @@ std::vector<std::size_t> ItemsNamed(const Catalogue& catalogue, EntryKind kind,
 
 int ListCatalogue(ListForm form, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
-        CatalogueFile file(err);
-        const auto write = [&](std::string_view chunk) {
-            out << chunk;
+        CatalogueFile file(err, CatalogueFile::Lists::WhenNeeded);
+        const auto write = [&](std::string_view block) {
+            out << block;
             return static_cast<bool>(out);
         };
-        bool written = false;
+        std::optional<std::size_t> written;
         switch (form) {
         case ListForm::Table:
             written = WriteEntries(
-                file.catalogue, {},
-                [](std::string& chunk, const ShownEntry& entry, bool) {
-                    AppendTableLine(chunk, entry);
+                file, {},
+                [](std::string& block, const ShownEntry& entry, bool) {
+                    AppendTableLine(block, entry);
                 },
-                {}, write);
+                [](std::string&, std::size_t) {}, write);
             break;
         case ListForm::Json:
             written = WriteEntries(
-                file.catalogue, "[",
-                [](std::string& chunk, const ShownEntry& entry, bool first) {
-                    chunk += first ? "\n" : ",\n";
-                    AppendJsonObject(chunk, entry);
+                file, "[",
+                [](std::string& block, const ShownEntry& entry, bool first) {
+                    block += first ? "\n" : ",\n";
+                    AppendJsonObject(block, entry);
                 },
-                file.catalogue.templist().empty() ? "]\n" : "\n]\n", write);
+                [](std::string& block, std::size_t count) {
+                    block += count == 0 ? "]\n" : "\n]\n";
+                },
+                write);
             break;
         }
         out.flush();
@@ -546,24 +634,25 @@ int ExportCatalogueCsv(const fs::path& path, std::ostream& out, std::ostream& er
                 << " itself: nothing was written; write the CSV to another file.\n";
             return kCommandRefused;
         }
-        CatalogueFile file(err);
+        CatalogueFile file(err, CatalogueFile::Lists::WhenNeeded);
         std::string head;
         AppendCsvRecord(head, kCsvHeader);
+        std::optional<std::size_t> count;
         const bool written = win::ReplaceHostFile(path, [&](const win::BytePieces& write) {
-            return WriteEntries(
-                file.catalogue, std::move(head),
-                [](std::string& chunk, const ShownEntry& entry, bool) {
-                    AppendCsvEntry(chunk, entry);
+            count = WriteEntries(
+                file, std::move(head),
+                [](std::string& block, const ShownEntry& entry, bool) {
+                    AppendCsvEntry(block, entry);
                 },
-                {}, write);
+                [](std::string&, std::size_t) {}, write);
+            return count.has_value();
         });
-        if (!written) {
+        if (!written || !count) {
             err << "Cannot create file " << path.string() << ".\n";
             return kCommandRefused;
         }
-        const std::size_t count = file.catalogue.templist().size();
-        out << "Wrote " << count << (count == 1 ? " entry" : " entries") << " to " << path.string()
-            << ".\n";
+        out << "Wrote " << *count << (*count == 1 ? " entry" : " entries") << " to "
+            << path.string() << ".\n";
         return kCommandDone;
     });
 }

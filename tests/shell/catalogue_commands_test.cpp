@@ -7,6 +7,7 @@
 #include "launcher/logic/catalogue.h"
 #include "launcher/logic/catalogue_lock.h"
 #include "launcher/logic/entry_commands.h"
+#include "launcher/logic/shell_text.h"
 #include "tests/processes/hello_programs.h"
 #include "tests/shell/shell_program.h"
 #include "tests/support/temp_root.h"
@@ -540,6 +541,41 @@ TEST_F(LauncherShell, ListEncodesTabsAndPercentSigns) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "DOS\tCaf\xC3\xA9 %25\tC:\\C.COM\tnone\n"
                        "Windows\tTab%09Name\tC:\\100%25\\T.EXE%09-x\t%2525\n");
+}
+
+// A listing writes the merged order whatever the file's order: a file in
+// that order already is written straight from its lines, any other is
+// sorted first, and both give what the window's lists give.
+TEST_F(LauncherShell, ListingGivesTheWindowsMergedOrder) {
+    const std::string ordered = "Alpha\r\nC:\\A.EXE\r\nnone\r\n \r\n"
+                                "alpha\r\nC:\\A2.EXE\r\nnone\r\n \r\n"
+                                "Beta+\r\nC:\\B.EXE\r\nC:\\SETUP.EXE\r\n \r\n"
+                                "Beta\r\nC:\\B.EXE\r\nnone\r\n \r\n"
+                                "Beta\r\nC:\\B.EXE\r\nnone\r\n \r\n"
+                                "Caf\xE9\r\nC:\\C.EXE\r\nnone\r\n \r\n";
+    const std::string catalogues[] = {
+        ordered,
+        // The last group without its separator.
+        ordered.substr(0, ordered.size() - 3),
+        // Another order.
+        "Caf\xE9\r\nC:\\C.EXE\r\nnone\r\n \r\n" + ordered.substr(0, ordered.rfind("Caf")),
+        // In order, but a caret in a field moves the fields as the window
+        // reads them.
+        "A^B\r\nC:\\A.EXE\r\nnone\r\n \r\n" + ordered,
+    };
+    for (const std::string& text : catalogues) {
+        TempRoot::writeFile(CatalogueFile(root), text);
+        Catalogue window;
+        window.rawdata.setText(text);
+        window.loadlists();
+        std::string expected;
+        ShownEntries shown;
+        for (const std::string_view record : window.templist())
+            AppendTableLine(expected, shown.Of(record));
+        const ProgramRun run = RunProgram("launcher", {"--list"}, root.path(), root.path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, expected) << text;
+    }
 }
 
 // Names from a folder import can hold what a catalogue line cannot: the
