@@ -6,6 +6,7 @@
 #include "platform/folder_handles_internal.h"
 #include "platform/host_files_internal.h"
 #include "platform/host_paths_internal.h"
+#include "platform/kept_files.h"
 #include "platform/unique_fd.h"
 
 #include "common/text_order.h"
@@ -90,43 +91,16 @@ UniqueFd OpenForReading(std::string_view path) {
     return UniqueFd();
 }
 
-bool CopyContent(int from, int to) {
-    // In the kernel where it can (no copy through this process), else
-    // through a buffer. A file that claims to end at once may be one whose
-    // size the kernel does not know (as under /proc): it is read to be sure.
-    for (bool copiedAny = false;;) {
-        const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
-        if (copied > 0) {
-            copiedAny = true;
-            continue;
-        }
-        if (copied == 0) {
-            if (copiedAny)
-                return true;
-            break;
-        }
-        if (errno == EINTR)
-            continue;
-        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
-            errno != EBADF)
-            return false;
-        break;
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return got == 0;
-        if (!detail::WriteAll(to, buffer, static_cast<std::size_t>(got)))
-            return false;
-    }
-}
-
 } // namespace
 
-bool CopyFileA(std::string_view existingFile, std::string_view newFile, bool failIfExists) {
+namespace {
+
+// The copy of CopyFileA and CopyFileOverA: the target gets the source's
+// permissions, its read-only state included; set-user-id and similar bits
+// are not carried over. place gives the finished file its name.
+bool CopyInto(std::string_view existingFile, std::string_view newFile, bool failIfExists,
+              const std::function<bool(const std::string& host, mode_t mode,
+                                       const std::function<bool(int)>& content)>& place) {
     const UniqueFd in = OpenForReading(existingFile);
     struct stat sourceInfo {};
     if (!in || fstat(in.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode))
@@ -140,11 +114,37 @@ bool CopyFileA(std::string_view existingFile, std::string_view newFile, bool fai
             (existing->st_dev == sourceInfo.st_dev && existing->st_ino == sourceInfo.st_ino))
             return false;
     }
-    // The copy takes the source's permissions, its read-only state included.
-    // Set-user-id and similar bits are not carried over.
-    return detail::ReplaceFile(target->host, sourceInfo.st_mode & 0777,
-                               detail::Durability::Deferred,
-                               [&](int out) { return CopyContent(in.get(), out); });
+    return place(target->host, sourceInfo.st_mode & 0777,
+                 [&](int out) { return detail::CopyContent(in.get(), out); });
+}
+
+} // namespace
+
+bool CopyFileA(std::string_view existingFile, std::string_view newFile, bool failIfExists) {
+    return CopyInto(
+        existingFile, newFile, failIfExists,
+        [](const std::string& host, mode_t mode, const std::function<bool(int)>& content) {
+            return detail::ReplaceFile(host, mode, detail::Durability::Deferred, content);
+        });
+}
+
+std::optional<FileId> CopyFileOverA(std::string_view existingFile, std::string_view newFile,
+                                    const std::optional<FileId>& replaced) {
+    std::optional<detail::Identity> expected;
+    if (replaced)
+        expected = detail::Identity(static_cast<dev_t>(replaced->volume),
+                                    static_cast<ino_t>(replaced->index));
+    detail::Identity created{};
+    const bool copied = CopyInto(
+        existingFile, newFile, false,
+        [&](const std::string& host, mode_t mode, const std::function<bool(int)>& content) {
+            return detail::ReplaceEntry(host, mode, detail::Durability::Deferred, content, expected,
+                                        created);
+        });
+    if (!copied)
+        return std::nullopt;
+    return FileId{static_cast<std::uint64_t>(created.first),
+                  static_cast<std::uint64_t>(created.second)};
 }
 
 bool FlushCopiedFiles() {

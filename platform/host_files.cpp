@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -52,6 +53,40 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
         size -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+bool CopyContent(int from, int to) {
+    // In the kernel where it can (no copy through this process), else
+    // through a buffer. A file that claims to end at once may be one whose
+    // size the kernel does not know (as under /proc): it is read to be sure.
+    for (bool copiedAny = false;;) {
+        const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
+        if (copied > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (copied == 0) {
+            if (copiedAny)
+                return true;
+            break;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+            errno != EBADF)
+            return false;
+        break;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!WriteAll(to, buffer, static_cast<std::size_t>(got)))
+            return false;
+    }
 }
 
 namespace {
@@ -233,6 +268,18 @@ class TemporaryFile {
                                                                         : NewFile::Failed;
     }
 
+    // Gives the file the target's name in place of exactly the expected
+    // entry (of none when nullopt); created is the file's identity.
+    bool finishInPlaceOf(const std::string& target, mode_t mode, Durability durability,
+                         const std::optional<Identity>& expected, Identity& created) {
+        struct stat info {};
+        if (fstat(fd_.get(), &info) != 0)
+            return false;
+        created = {info.st_dev, info.st_ino};
+        return complete(mode, durability) && takePlaceOf(target, expected) &&
+               close(fd_.release()) == 0 && settleName(durability);
+    }
+
   private:
     // Sets the permissions and, when durability asks for it, syncs the bytes.
     bool complete(mode_t mode, Durability durability) {
@@ -266,6 +313,58 @@ class TemporaryFile {
                 return false;
         }
         if (rename(namedPath_.c_str(), target.c_str()) != 0)
+            return false;
+        namedPath_.clear();
+        return true;
+    }
+
+    // Gives the unnamed file a hidden name in its folder.
+    bool linkHidden() {
+        for (int attempt = 0; attempt < 100 && namedPath_.empty(); ++attempt) {
+            const std::string hidden = folder_ + '/' + HiddenTemporaryName();
+            if (link(hidden))
+                namedPath_ = hidden;
+            else if (errno != EEXIST)
+                return false;
+        }
+        return !namedPath_.empty();
+    }
+
+    bool takePlaceOf(const std::string& target, const std::optional<Identity>& expected) {
+        if (!expected) {
+            // link and a rename that must not replace both leave an entry
+            // that came meanwhile as it is.
+            if (namedPath_.empty())
+                return link(target);
+            if (renameat2(AT_FDCWD, namedPath_.c_str(), AT_FDCWD, target.c_str(),
+                          RENAME_NOREPLACE) != 0)
+                return false;
+            namedPath_.clear();
+            return true;
+        }
+        if (namedPath_.empty() && !linkHidden())
+            return false;
+        // The two names trade places in one step, so the hidden name then
+        // holds exactly what the new file displaced.
+        if (renameat2(AT_FDCWD, namedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+            return (errno == EINVAL || errno == ENOSYS) && replaceAfterLook(target, *expected);
+        struct stat displaced {};
+        if (lstat(namedPath_.c_str(), &displaced) == 0 &&
+            Identity(displaced.st_dev, displaced.st_ino) == *expected)
+            return true; // the destructor removes the displaced entry's name
+        // Someone else's entry: it goes back, and the new file goes.
+        if (renameat2(AT_FDCWD, namedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+            namedPath_.clear(); // left under the hidden name rather than deleted
+        return false;
+    }
+
+    // Where names cannot trade places: a look at the target just before the
+    // rename stands in for the check after it.
+    bool replaceAfterLook(const std::string& target, const Identity& expected) {
+        struct stat there {};
+        if (lstat(target.c_str(), &there) != 0 ||
+            Identity(there.st_dev, there.st_ino) != expected ||
+            rename(namedPath_.c_str(), target.c_str()) != 0)
             return false;
         namedPath_.clear();
         return true;
@@ -313,6 +412,14 @@ NewFile CreateNewFile(const std::string& target, mode_t mode,
     if (!temporary.valid() || !writeContent(temporary.fd()))
         return NewFile::Failed;
     return temporary.finishAsNew(target, mode);
+}
+
+bool ReplaceEntry(const std::string& target, mode_t mode, Durability durability,
+                  const std::function<bool(int fd)>& writeContent,
+                  const std::optional<Identity>& expected, Identity& created) {
+    TemporaryFile temporary(FolderOf(target), mode);
+    return temporary.valid() && writeContent(temporary.fd()) &&
+           temporary.finishInPlaceOf(target, mode, durability, expected, created);
 }
 
 bool SyncDeferredWrites() {

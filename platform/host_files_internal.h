@@ -6,9 +6,11 @@
 #include "platform/files.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <utility>
 
 namespace win::detail {
 
@@ -41,6 +43,23 @@ bool ReplaceFile(const std::string& target, mode_t mode, Durability durability,
 // whenever it was taken. NameTaken then, and nothing is left behind.
 NewFile CreateNewFile(const std::string& target, mode_t mode,
                       const std::function<bool(int fd)>& writeContent);
+
+// A file's identity: its device and inode.
+using Identity = std::pair<dev_t, ino_t>;
+
+// ReplaceFile for a caller that has looked at the target and keeps what it
+// found: the new file takes the place of exactly that entry (a symbolic
+// link itself, never what it points to), or of none when expected is
+// nullopt. When the target holds anything else at the moment the new file
+// takes its name (another process changed it meanwhile), that stays and the
+// call fails. On success, created is the new file's identity.
+bool ReplaceEntry(const std::string& target, mode_t mode, Durability durability,
+                  const std::function<bool(int fd)>& writeContent,
+                  const std::optional<Identity>& expected, Identity& created);
+
+// Copies the bytes of one open file into another: in the kernel where it
+// can, else through a buffer.
+bool CopyContent(int from, int to);
 
 // Syncs each file system that a Deferred ReplaceFile has written to since the
 // last call. False when one of them reports a failure.

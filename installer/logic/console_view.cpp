@@ -1,5 +1,6 @@
 #include "installer/logic/console_view.h"
 
+#include "installer/logic/stop_signals.h"
 #include "platform/ansi.h"
 
 #include <algorithm>
@@ -79,4 +80,8 @@ void ConsoleView::ClearLine() {
         return;
     messages_ << "\r\x1b[K" << std::flush;
     lineDrawn_ = false;
+}
+
+bool ConsoleView::StopRequested() const {
+    return StopSignals::Received();
 }

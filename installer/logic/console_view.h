@@ -26,6 +26,8 @@ class ConsoleView : public InstallView {
     void SetGroupFields(const ProgramGroupFields& fields) override;
     void ShowMessage(const std::string& text) override;
     void Record(const std::string& line) override;
+    // Ctrl+C or SIGTERM came while a StopSignals lives.
+    bool StopRequested() const override;
 
     // Ends the progress line, so that the shell's prompt starts on a line of
     // its own.

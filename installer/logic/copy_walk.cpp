@@ -1,5 +1,6 @@
 #include "installer/logic/copy_walk.h"
 
+#include "installer/logic/install_copies.h"
 #include "installer/logic/install_view.h"
 #include "installer/logic/name_mapping.h"
 #include "platform/files.h"
@@ -41,7 +42,7 @@ bool FailedInTheWriting(const std::string& source, const std::string& destinatio
 } // namespace
 
 WalkResult WalkScript(const LineList& script, const InstallDirectories& directories, LineList& un,
-                      InstallView& view) {
+                      InstallView& view, InstallCopies& copies) {
     bool copying = false;
     std::string sourcePrefix;
     std::string targetPrefix;
@@ -52,12 +53,13 @@ WalkResult WalkScript(const LineList& script, const InstallDirectories& director
             continue;
         }
         if (copying) {
+            RequireNoStop(view);
             const std::string destination = targetPrefix + MapFileName(line);
             view.SetStatus("Copying file: " + line);
             view.SetProgress(ProgressPosition(i, script.count()));
             view.RepaintWithinFrame();
             const std::string source = sourcePrefix + line;
-            const bool copied = win::CopyFileA(source, destination, false);
+            const bool copied = copies.Copy(source, destination);
             if (copied)
                 view.Record("Copied " + source + " to " + destination);
             un.add(destination);

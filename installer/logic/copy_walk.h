@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+class InstallCopies;
 class InstallView;
 
 // The directory texts the run works with, as the user left them.
@@ -31,11 +32,11 @@ struct WalkResult {
 // Walks script lines 4 to the last. A header (':') switches copying on and
 // sets the prefixes; an empty line switches it off; a line met while copying
 // is a file line: the status and progress are shown and painted (within a
-// screen frame), the file is copied (overwriting) and its destination path
-// is added to `un`. A header met while copying is first a file line, then a
-// header. A line whose source file is missing (the entries of a settings
-// section) or whose destination folder does not exist is logged and passed
-// over; a copy between these that fails (a full disk, a destination that
-// cannot be written) ends the walk at that line, logged too.
+// screen frame), the file is copied through `copies` (overwriting) and its
+// destination path is added to `un`. A stop that the view asks for before a
+// file line raises "The installation was stopped". A header met while copying is first a file line,
+// then a header. A line whose source file is missing (the entries of a settings section) or whose
+// destination folder does not exist is logged and passed over; a copy between these that fails (a
+// full disk, a destination that cannot be written) ends the walk at that line, logged too.
 WalkResult WalkScript(const LineList& script, const InstallDirectories& directories, LineList& un,
-                      InstallView& view);
+                      InstallView& view, InstallCopies& copies);

@@ -2,7 +2,9 @@
 
 #include "platform/files.h"
 
-void ForceDirectories(std::string_view path) {
+namespace {
+
+void Force(std::string_view path, std::vector<std::string>& made) {
     if (path.ends_with('\\'))
         path.remove_suffix(1);
     if (path.size() < 3 || win::DirectoryExists(path))
@@ -15,6 +17,15 @@ void ForceDirectories(std::string_view path) {
         separator == std::string_view::npos ? std::string_view{} : path.substr(0, separator + 1);
     if (parent.size() >= path.size())
         return;
-    ForceDirectories(parent);
-    win::CreateDirectoryA(path);
+    Force(parent, made);
+    if (win::CreateDirectoryA(path))
+        made.emplace_back(path);
+}
+
+} // namespace
+
+std::vector<std::string> ForceDirectories(std::string_view path) {
+    std::vector<std::string> made;
+    Force(path, made);
+    return made;
 }

@@ -2,6 +2,8 @@
 // What the copy window shows while the install run is under way. The run
 // drives the window only through this, so it runs the same without Qt.
 
+#include "platform/failure.h"
+
 #include <string>
 
 struct ProgramGroupFields;
@@ -33,4 +35,13 @@ class InstallView {
     // copied and one for each program group item asked of Program Manager.
     // The copy window keeps no records.
     virtual void Record(const std::string& /*line*/) {}
+    // Whether the user asked the run to stop (Ctrl+C in a shell): the run
+    // then stops before its next file and can be taken back.
+    virtual bool StopRequested() const { return false; }
 };
+
+// Raises "The installation was stopped" when the user asked for that.
+inline void RequireNoStop(const InstallView& view) {
+    if (view.StopRequested())
+        throw win::Failure("The installation was stopped");
+}

@@ -7,11 +7,13 @@
 #include "installer/logic/script_form.h"
 #include "installer/logic/setup_script.h"
 #include "installer/logic/source_guard.h"
+#include "installer/logic/stop_signals.h"
 #include "platform/ansi.h"
 #include "platform/drives.h"
 #include "platform/failure.h"
 
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,14 @@ std::string RequireFolder(const std::string& typed) {
     if (!folder)
         throw win::Failure("The folder " + typed + " is on no drive");
     return *folder;
+}
+
+void ReportUndo(const std::vector<std::string>& stayed, std::ostream& messages) {
+    if (stayed.empty())
+        messages << "Everything the installation had done is undone.\n";
+    for (const std::string& path : stayed)
+        messages << "Not undone: " << win::AnsiToUtf8(path) << '\n';
+    messages << std::flush;
 }
 
 int Install(const UnattendedInstall& options, std::ostream& messages, int terminalColumns) {
@@ -64,11 +74,16 @@ int Install(const UnattendedInstall& options, std::ostream& messages, int termin
     ReplaceStartMenuFolder(ini, std::move(folder));
     ConsoleView view(messages, terminalColumns, options.log ? &log : nullptr);
     LineList un;
+    const StopSignals stops;
+    InstallRun run(ini, source, destination, un, view);
     try {
-        RunInstall(ini, source, destination, un, view);
-    } catch (...) {
+        run.Perform();
+    } catch (const std::exception& failure) {
+        // Nothing is left half done: what the run did is taken back.
         view.Finish();
-        throw;
+        messages << win::AnsiToUtf8(failure.what()) << ".\n" << std::flush;
+        ReportUndo(run.Undo(), messages);
+        return 1;
     }
     view.Finish();
     return view.DoneVisible() && view.MessagesShown() == 0 ? 0 : 1;

@@ -57,11 +57,39 @@ void Tcopyfiles::FormActivate() {
     // The controls show the run's last state however it ends, a failure
     // included.
     const auto showLast = qScopeGuard([this] { ShowPending(); });
-    RunInstall(main_.ini, win::FromQt(main_.s->text()), win::FromQt(main_.d->text()), un, *this,
-               timings);
+    InstallRun run(main_.ini, win::FromQt(main_.s->text()), win::FromQt(main_.d->text()), un, *this,
+                   timings);
+    try {
+        run.Perform();
+    } catch (const std::exception& failure) {
+        ShowPending();
+        win::ShowFailure(failure.what());
+        if (AskToUndo())
+            ReportUndo(run.Undo());
+        return;
+    }
     // The new group shows in the desktop's menu without waiting for Program
     // Manager to look at the disk.
     progman::UpdateDesktopMenu();
+}
+
+bool Tcopyfiles::AskToUndo() {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
+                    "The installation did not finish. Undo what it has done so far?",
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName("undoQuestion");
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void Tcopyfiles::ReportUndo(const std::vector<std::string>& stayed) {
+    std::string text = "Everything the installation had done is undone.";
+    if (!stayed.empty()) {
+        text = "These could not be undone:";
+        for (const std::string& path : stayed)
+            text += "\n" + path;
+    }
+    ShowMessage(text);
 }
 
 void Tcopyfiles::Button1Click() {

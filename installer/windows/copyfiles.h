@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -43,6 +44,10 @@ class Tcopyfiles : public win::Form, private InstallView {
 
   private:
     void Button1Click();
+    // After a failed run: whether the user wants it taken back, and what
+    // could not be.
+    bool AskToUndo();
+    void ReportUndo(const std::vector<std::string>& stayed);
 
     void SetStatus(const std::string& text) override;
     void SetProgress(int position) override;

@@ -3,6 +3,7 @@
 #include "platform/drives.h"
 #include "platform/find_files.h"
 #include "remove/logic/batch_script.h"
+#include "remove/logic/restore_backups.h"
 #include "remove/logic/uninstall_log.h"
 
 #include <set>
@@ -76,8 +77,12 @@ Leftovers FindLeftovers(const LineList& un, std::string_view installDir) {
         installed.add(IsDirectoryEntry(entry) ? DirectoryOfEntry(entry) : entry);
     installed.add(*fullDir + "\\" + std::string(kLogName));
     installed.add(*fullDir + "\\remove.exe");
+    for (const std::string& path : KeptFilesFolderPaths(*fullDir))
+        installed.add(path);
     Leftovers leftovers;
     CountFolder(*fullDir, installed, leftovers);
+    // A user's file that comes back into the folder is the user's.
+    leftovers.files += KeptFilesInside(*fullDir);
     return leftovers;
 }
 

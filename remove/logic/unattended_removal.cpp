@@ -5,9 +5,11 @@
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "remove/logic/leftovers.h"
+#include "remove/logic/restore_backups.h"
 #include "remove/logic/uninstall.h"
 #include "remove/logic/uninstall_log.h"
 
+#include <set>
 #include <vector>
 
 namespace uninstall {
@@ -34,11 +36,15 @@ int Remove(InstallDirRemoval unlogged, std::ostream& messages) {
     RequireSafeLog(un);
     const InstallDirRemoval removal =
         FindLeftovers(un, installDir).empty() ? InstallDirRemoval::WholeTree : unlogged;
+    // The user's files that the installer kept come back at logged paths.
+    std::set<std::string> putBack;
+    for (const KeptFile& kept : ReadKeptFiles(installDir))
+        putBack.insert(kept.original);
     LineList batfile;
     Uninstall(un, batfile, installDir, removal, ScriptWait::UntilEnded);
     int status = 0;
     for (const std::string& path : RemovedPaths(un)) {
-        if (!Exists(path))
+        if (!Exists(path) || putBack.contains(win::GetFullPathNameA(path).value_or(path)))
             continue;
         messages << "Not removed: " << win::AnsiToUtf8(path) << '\n';
         status = 1;

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "remove/logic/batch_script.h"
+#include "remove/logic/restore_backups.h"
 #include "remove/logic/uninstall_log.h"
 
 namespace uninstall {
@@ -48,6 +49,9 @@ void Uninstall(const LineList& un, LineList& batfile, std::string_view installDi
                InstallDirRemoval removal, ScriptWait wait) {
     WriteBatchScript(batfile, installDir, GroupFolder(un), removal);
     DeleteLoggedEntries(un);
+    // The user's files that the installer replaced come back before the
+    // script may take the folder that keeps them.
+    RestoreKeptFiles(installDir);
     ClearReadOnly(std::string(installDir) + "\\remove.exe");
     StartBatchScript(wait);
 }

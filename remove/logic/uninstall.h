@@ -18,10 +18,10 @@ namespace uninstall {
 void DeleteLoggedEntries(const LineList& un);
 
 // Checks the log, writes the batch script, deletes the logged entries,
-// clears the read-only attribute of remove's own program file (the script
-// waits until it can delete it) and starts the script, waiting for its end
-// when asked. Nothing is deleted when the log is incomplete or unsafe or the
-// script cannot be written.
+// puts back the files the installer kept (raising, and starting no script,
+// when one cannot be put back), clears the read-only attribute of remove's own program file (the
+// script waits until it can delete it) and starts the script, waiting for its end when asked.
+// Nothing is deleted when the log is incomplete or unsafe or the script cannot be written.
 void Uninstall(const LineList& un, LineList& batfile, std::string_view installDir,
                InstallDirRemoval removal = InstallDirRemoval::WholeTree,
                ScriptWait wait = ScriptWait::None);

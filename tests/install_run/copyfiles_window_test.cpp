@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -106,21 +107,93 @@ TEST_F(CopyWindowTest, ScriptTextIsShownAsPlainText) {
     EXPECT_TRUE(messageLiteral);
 }
 
-TEST_F(CopyWindowTest, UnwritableLogShowsTheErrorAndKeepsDoneHidden) {
+// The boxes a failed run shows, answered in turn: the error, then the
+// question whether to undo (answered as given), then what the undo did.
+class FailedRunTest : public CopyWindowTest {
+  protected:
+    void AnswerBoxes(QMessageBox::StandardButton undo) {
+        WhenModalShows([this, undo](QWidget* error) {
+            texts << MessageBoxText(error);
+            WhenModalShows([this, undo](QWidget* question) {
+                texts << MessageBoxText(question);
+                if (undo == QMessageBox::Yes)
+                    WhenModalShows([this](QWidget* report) {
+                        texts << MessageBoxText(report);
+                        AcceptMessageBox(report);
+                    });
+                auto* box = qobject_cast<QMessageBox*>(question);
+                ASSERT_TRUE(box && box->button(undo));
+                QTest::mouseClick(box->button(undo), Qt::LeftButton);
+            });
+            AcceptMessageBox(error);
+        });
+    }
+    void Run() {
+        copyfiles.show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return answered(); }, 20000));
+        QTest::qWait(50); // the last box closes and the handler returns
+    }
+    bool answered() const { return texts.size() >= expectedBoxes; }
+
+    QStringList texts;
+    qsizetype expectedBoxes = 2;
+};
+
+const char* const kUndoQuestion = "The installation did not finish. Undo what it has done so far?";
+
+TEST_F(FailedRunTest, UnwritableLogStopsBeforeAnyCopyAndKeepsDoneHidden) {
     const std::string log = "c:\\program files\\Skyline\\unin.ini";
     TempRoot::writeFile(Host(log), "old bytes");
     ASSERT_TRUE(win::SetFileAttributesA(log, win::FILE_ATTRIBUTE_READONLY));
     RecordingServer progman;
-    AnswerNextMessageBox();
-    Activate();
+    AnswerBoxes(QMessageBox::No);
+    Run();
 
-    EXPECT_EQ(messageText, win::ToQt("Cannot create file " + log + "."));
-    EXPECT_EQ(copyfiles.Label1->text(), "Generating Icons.");
+    EXPECT_EQ(texts, (QStringList{win::ToQt("Cannot create file " + log + "."), kUndoQuestion}));
+    EXPECT_EQ(FileText(log), "old bytes");
+    EXPECT_FALSE(win::FileExists("c:\\program files\\Skyline\\pinball.exe"));
     EXPECT_FALSE(copyfiles.Button1->isVisible());
-    EXPECT_FALSE(win::FileExists("C:\\WINDOWS\\skyline.ini"));
+    EXPECT_TRUE(progman.Finish().empty());
     // The title bar's close box still closes it.
     copyfiles.close();
     EXPECT_FALSE(copyfiles.isVisible());
+}
+
+// A copy that fails (the user's read-only file in the system folder): Yes
+// takes the run back to the tree it found, No leaves what was copied.
+TEST_F(FailedRunTest, FailedCopyIsUndoneOnYesAndKeptOnNo) {
+    const std::string users = "C:\\WINDOWS\\system\\skysnd.dll";
+    TempRoot::writeFile(Host(users), "the user's library");
+    ASSERT_TRUE(win::SetFileAttributesA(users, win::FILE_ATTRIBUTE_READONLY));
+    const std::string table = "c:\\program files\\Skyline\\TABLES.DAT";
+    TempRoot::writeFile(Host(table), "the user's table");
+    for (const auto answer : {QMessageBox::Yes, QMessageBox::No}) {
+        RecordingServer progman;
+        texts.clear();
+        expectedBoxes = answer == QMessageBox::Yes ? 3 : 2;
+        AnswerBoxes(answer);
+        Tcopyfiles window{main};
+        window.timings = QuickTimings();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return answered(); }, 20000));
+        QTest::qWait(50);
+
+        ASSERT_GE(texts.size(), 2);
+        EXPECT_EQ(texts[0], win::ToQt("Cannot create file " + users + "."));
+        EXPECT_EQ(texts[1], kUndoQuestion);
+        EXPECT_FALSE(window.Button1->isVisible());
+        EXPECT_EQ(FileText(users), "the user's library");
+        if (answer == QMessageBox::Yes) {
+            EXPECT_EQ(texts.value(2), "Everything the installation had done is undone.");
+            EXPECT_EQ(FileText(table), "the user's table");
+            EXPECT_FALSE(win::FileExists("c:\\program files\\Skyline\\pinball.exe"));
+            EXPECT_FALSE(win::FileExists("c:\\program files\\Skyline\\unin.ini"));
+        } else {
+            EXPECT_EQ(FileText(table), MediaBytes("TABLES.DAT"));
+            EXPECT_TRUE(win::FileExists("c:\\program files\\Skyline\\unin.ini"));
+        }
+        window.close();
+    }
 }
 
 } // namespace

@@ -74,10 +74,11 @@ TEST_F(SkylineTest, SampleScriptInstallsEverythingItLists) {
 
     // Each file line's status and position were painted before its copy
     // began: the folder held only the earlier files at that moment.
-    const Lines none;
-    const Lines one{"pinball.exe"};
-    const Lines two{"TABLES.DAT", "pinball.exe"};
-    const Lines three{"TABLES.DAT", "pinball.exe", "remove.exe"};
+    // The uninstall log is there from the start.
+    const Lines none{"unin.ini"};
+    const Lines one{"pinball.exe", "unin.ini"};
+    const Lines two{"TABLES.DAT", "pinball.exe", "unin.ini"};
+    const Lines three{"TABLES.DAT", "pinball.exe", "remove.exe", "unin.ini"};
     EXPECT_EQ(view.paints, (std::vector<RecordingView::Paint>{
                                {"Copying file: PINBALL.EX_", 40, none, false},
                                {"Copying file: TABLES.DAT", 46, one, false},
@@ -327,12 +328,15 @@ TEST_F(SkylineTest, WithoutProgramManagerTellsTheUserAndFinishes) {
 }
 
 // A file the run must write that is read-only: the run stops there with the
-// file error, before the final state.
+// file error, before the final state. The uninstall log is written from the
+// start, so a read-only one stops the run before anything is copied.
 struct UnwritableCase {
     const char* name;
     std::string readOnlyFile;
     std::optional<std::string> logAfter;      // nothing: no file
     std::optional<std::string> settingsAfter; // nothing: no file
+    std::string status;
+    std::size_t conversations;
 
     friend void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -355,14 +359,14 @@ TEST_P(UnwritableFileTest, StopsWithTheFileErrorAndNoDone) {
     }
     EXPECT_EQ(FileText(kDest + "\\unin.ini"), c.logAfter);
     EXPECT_EQ(FileText("C:\\WINDOWS\\skyline.ini"), c.settingsAfter);
-    EXPECT_EQ(view.status, "Generating Icons.");
+    EXPECT_EQ(view.status, c.status);
     EXPECT_EQ(view.doneVisible, false);
-    EXPECT_EQ(progman.Finish().size(), 1u);
+    EXPECT_EQ(progman.Finish().size(), c.conversations);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnwritableFileTest,
-    ::testing::Values(UnwritableCase{"UninstallLog", kDest + "\\unin.ini", "old bytes", {}},
+    ::testing::Values(UnwritableCase{"UninstallLog", kDest + "\\unin.ini", "old bytes", {}, "", 0},
                       UnwritableCase{
                           "SettingsFile", "C:\\WINDOWS\\skyline.ini",
                           LineList(Log({kDest + "\\pinball.exe", kDest + "\\TABLES.DAT",
@@ -370,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         "ini~\\TABLES.DAT", "ini:install"},
                                        ':' + kDest + '\\'))
                               .text(),
-                          "old bytes"}),
+                          "old bytes", "Generating Icons.", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A root whose path is longer than a local socket's path can be.

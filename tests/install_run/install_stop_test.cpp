@@ -8,6 +8,7 @@
 #include "platform/drives.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "remove/logic/restore_backups.h"
 #include "remove/logic/uninstall.h"
 #include "remove/logic/uninstall_log.h"
 #include "tests/install_run/recording_server.h"
@@ -86,6 +87,7 @@ Outcome InstallThenRemove(const RecordingView& viewAfter, LineList& un,
     un.setText(outcome.log);
     uninstall::RequireSafeLog(un);
     uninstall::DeleteLoggedEntries(un);
+    uninstall::RestoreKeptFiles(kDest);
     outcome.afterRemoval = SortedNames(destination);
     return outcome;
 }
@@ -158,8 +160,15 @@ TEST_F(InstallStop, DestinationThatCannotBeReplacedStopsTheRun) {
     ASSERT_TRUE(win::SetFileAttributesA(kDest + "\\TABLES.DAT", win::FILE_ATTRIBUTE_READONLY));
     RecordingServer progman;
 
-    EXPECT_EQ(RunStoppingInstall().text(),
-              Expected({"TABLES.DAT", "pinball.exe", "unin.ini"}, {"unin.ini"}).text());
+    // The user's file is kept before the copy that fails, and comes back,
+    // read-only still, after the removal.
+    EXPECT_EQ(
+        RunStoppingInstall().text(),
+        Expected({"TABLES.DAT", "pinball.exe", "unin.bak", "unin.ini"}, {"TABLES.DAT", "unin.ini"})
+            .text());
+    EXPECT_EQ(FileText(kDest + "\\TABLES.DAT"), "the user's own bytes");
+    EXPECT_EQ(win::GetFileAttributesA(kDest + "\\TABLES.DAT") & win::FILE_ATTRIBUTE_READONLY,
+              win::FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(fs::exists(root.driveC() / "WINDOWS/system/skysnd.dll"));
     EXPECT_FALSE(FileText("C:\\WINDOWS\\skyline.ini"));
     // Program Manager was never asked.

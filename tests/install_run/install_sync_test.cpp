@@ -1,6 +1,6 @@
-// The walk's copies are synced to disk once, before the uninstall log names
-// them; a sync that the system reports as failed stops the run like any
-// other failed write, and no log is written.
+// The walk's copies are synced to disk once, before the final uninstall log
+// is written; a sync that the system reports as failed stops the run like
+// any other failed write, and the final log is not written.
 
 #include "installer/logic/install_run.h"
 #include "platform/failure.h"
@@ -61,10 +61,14 @@ std::string InstallSync::InstallWithFailingSync() {
     return outcome;
 }
 
-TEST_F(InstallSync, FailedSyncStopsTheRunBeforeTheLog) {
+TEST_F(InstallSync, FailedSyncStopsTheRunBeforeTheFinalLog) {
     EXPECT_EQ(InstallWithFailingSync(),
               "The copied files could not be written to disk|Copying file: :install|");
-    EXPECT_FALSE(FileText(kDest + "\\unin.ini"));
+    // Only the log written as the run went is there: it names the copies,
+    // and not yet the program group's shortcuts that the final log adds.
+    const std::string log = FileText(kDest + "\\unin.ini").value_or("");
+    EXPECT_NE(log.find(kDest + "\\pinball.exe\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find(".lnk"), std::string::npos) << log;
     EXPECT_FALSE(FileText("C:\\WINDOWS\\skyline.ini"));
 }
 

@@ -1,0 +1,55 @@
+#pragma once
+// Replacing files that the caller does not own without losing them: a look
+// at what a copy would replace, a copy that replaces exactly that, a second
+// name that keeps it, and the way back. Every path is a Windows path; the
+// folders on the way are followed as CopyFileA follows them (as Windows
+// follows a junction), the last name never: a symbolic link there is the
+// entry itself.
+
+#include "platform/find_files.h"
+
+#include <optional>
+#include <string_view>
+
+namespace win {
+
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x2;
+
+struct CopyTarget {
+    FileId folder;               // the folder that holds the name
+    std::optional<FileId> entry; // what the name holds now; nullopt when nothing
+    bool entryIsFolder = false;
+};
+
+// What a copy to path would replace. nullopt when its folder does not exist.
+std::optional<CopyTarget> LookAtCopyTarget(std::string_view path);
+
+// CopyFileA, overwriting, that replaces exactly `replaced`, the entry that
+// LookAtCopyTarget found (nullopt: the name must be free). When another
+// process has put something else there meanwhile, that stays and the copy
+// fails. The new file's id; nullopt on failure.
+std::optional<FileId> CopyFileOverA(std::string_view existingFile, std::string_view newFile,
+                                    const std::optional<FileId>& replaced);
+
+// Keeps the entry at path, which must be `expected`, under keptPath, a name
+// not in use: a copy with its bytes, permissions and times (a symbolic link
+// is made anew, pointing where it points), whole and on disk when this
+// returns.
+bool KeepFileA(std::string_view path, std::string_view keptPath, FileId expected);
+
+// Gives the file (or symbolic link) existing the name newName: with
+// MOVEFILE_REPLACE_EXISTING in place of a file there (never of a folder),
+// with MOVEFILE_COPY_ALLOWED across file systems as a copy such as
+// KeepFileA makes, the original deleted once the copy is in place.
+bool MoveFileExA(std::string_view existing, std::string_view newName, DWORD flags);
+
+// Deletes the file, symbolic link or empty folder at path, only when it is
+// `expected`: for taking back exactly what a run made itself.
+bool RemoveEntryA(std::string_view path, FileId expected);
+
+// The root's own folder, which holds the stand-in's files and the drives'
+// folders.
+std::optional<FileId> GetRootFolderId();
+
+} // namespace win
