@@ -143,6 +143,29 @@ TEST_F(SkylineTest, LinkAtTheTargetIsReplacedNotWrittenThrough) {
     EXPECT_EQ(fs::read_symlink(Host(kDest + "\\unin.bak\\00000001")), outside.path() / "mine.dat");
 }
 
+// The installation folder is a link to a folder of the user's: the install
+// writes through it, but keeps the user's file it replaces there, and the
+// uninstaller's deletions (which never go through a link) followed by
+// putting the kept files back leave the user's files as they were.
+TEST_F(SkylineTest, InstallFolderThatIsALinkGetsTheUsersFileBack) {
+    OutsideFolder outside;
+    WriteWithMode(outside.path() / "TABLES.DAT", "the user's table", 0600);
+    WriteWithMode(outside.path() / "letter.txt", "another file of the user's", 0644);
+    fs::create_directories(root.driveC() / "program files");
+    fs::create_symlink(outside.path(), root.driveC() / "program files/K");
+    const std::string destination = "c:\\program files\\K";
+    RecordingServer progman;
+    RecordingView view;
+    LineList un;
+    RunInstall(LineList(ScriptWithBody({":install", "PINBALL.EX_", "TABLES.DAT"})), kSource,
+               destination, un, view, QuickTimings());
+    EXPECT_EQ(TempRoot::readFile(outside.path() / "TABLES.DAT"), MediaBytes("TABLES.DAT"));
+
+    RemoveAsTheUninstaller(destination);
+    EXPECT_EQ(TempRoot::readFile(outside.path() / "TABLES.DAT"), "the user's table");
+    EXPECT_EQ(TempRoot::readFile(outside.path() / "letter.txt"), "another file of the user's");
+}
+
 TEST_F(SkylineTest, ReinstallKeepsTheFirstBackupAndNotItsOwnCopies) {
     const fs::path file = root.driveC() / "WINDOWS/TABLES.DAT";
     WriteWithMode(file, "the user's table", 0644);
