@@ -8,6 +8,7 @@
 #include "platform/drives.h"
 #include "platform/options/program_options.h"
 #include "platform/processes.h"
+#include "platform/progman/desktop_menu_update.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -87,7 +88,9 @@ int main(int argc, char** argv) {
             options.group = win::Utf8ToAnsi(*name);
         if (const auto file = Value(parser, log))
             options.log = std::filesystem::path(*file);
-        return RunUnattendedInstall(options, std::cerr, ErrorTerminalColumns());
+        const int status = RunUnattendedInstall(options, std::cerr, ErrorTerminalColumns());
+        // The command ends once the new group is in the desktop's menu too.
+        return progman::UpdateDesktopMenuWithoutWindow(argv[0]).failures.empty() ? status : 1;
     }
 
     // The window's start-up takes the current directory as the source.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -144,6 +145,33 @@ bool DdeClientConv::OpenLink(std::chrono::milliseconds startWait) {
 
 bool DdeClientConv::ExecuteMacroLines(const std::vector<std::string>& lines) {
     return fd_ >= 0 && SendAll(fd_, Frame(DdeExecuteText(lines)));
+}
+
+bool DdeClientConv::CloseLinkWhenServed(std::chrono::milliseconds wait) {
+    const UniqueFd closing(fd_);
+    fd_ = -1;
+    if (!closing || ::shutdown(closing.get(), SHUT_WR) != 0)
+        return false;
+    // The server sends nothing back: the end of the stream is its answer.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd waiting{closing.get(), POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char ignored[256];
+        const ssize_t got = ::recv(closing.get(), ignored, sizeof ignored, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return true; // ended, or reset by a server that has gone
+    }
 }
 
 void DdeClientConv::CloseLink() {

@@ -60,6 +60,12 @@ class DdeClientConv {
     bool ExecuteMacroLines(const std::vector<std::string>& lines);
     // DdeDisconnect.
     void CloseLink();
+    // Ends the conversation from this side and waits up to `wait` until the
+    // server has ended it too, which it does once it has carried out every
+    // transaction sent: what the commands make is then there. False when
+    // the server did not end it in time (the conversation is closed all
+    // the same).
+    bool CloseLinkWhenServed(std::chrono::milliseconds wait);
     bool IsOpen() const { return fd_ >= 0; }
 
   private:

@@ -8,6 +8,7 @@
 #include "common/text_order.h"
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -17,13 +18,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <unordered_map>
-
-extern char** environ;
 
 namespace win {
 namespace {
@@ -31,6 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kKeyName = "X-Vantorel-Root";
+// The root's folder, so that a later reconcile of any root can tell that
+// this root has gone and take its files away.
+constexpr std::string_view kFolderName = "X-Vantorel-Root-Folder";
+constexpr std::string_view kOurNames = "vantorel-";
 constexpr std::size_t kLongestEscapedName = 100;
 
 // An XDG base directory: the variable when it holds an absolute path,
@@ -149,29 +150,116 @@ void AppendBigEndian(std::string& out, std::uint32_t value) {
         out += static_cast<char>((value >> shift) & 0xFF);
 }
 
-// The key's mark in a PNG: a tEXt chunk, keyword and text.
-std::string PngMark(const std::string& key) {
-    return "tEXt" + std::string(kKeyName) + '\0' + key;
+// A host path as a value that every one of the mirror's formats holds as it
+// is (a desktop-file value, an XML comment, a PNG text): letters, digits,
+// "/", "." and "_" stay, every other byte becomes "%" and two hex digits.
+std::string EncodeFolder(std::string_view folder) {
+    std::string encoded;
+    for (const unsigned char byte : folder) {
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || byte == '/' || byte == '.' ||
+                           byte == '_';
+        if (plain) {
+            encoded += static_cast<char>(byte);
+        } else {
+            encoded += '%';
+            encoded += "0123456789ABCDEF"[byte >> 4];
+            encoded += "0123456789ABCDEF"[byte & 15];
+        }
+    }
+    return encoded;
 }
 
-// A PNG with the key's text chunk put right after its header chunk; empty
-// when the bytes are no PNG.
-std::string StampPng(std::string_view png, const std::string& key) {
+std::optional<std::string> DecodeFolder(std::string_view encoded) {
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string folder;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] != '%') {
+            folder += encoded[i];
+            continue;
+        }
+        if (i + 2 >= encoded.size())
+            return std::nullopt;
+        const int high = digit(encoded[i + 1]);
+        const int low = digit(encoded[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        folder += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return folder;
+}
+
+// The marks in a PNG: tEXt chunks, keyword and text.
+std::string PngText(std::string_view keyword, std::string_view text) {
+    return "tEXt" + std::string(keyword) + '\0' + std::string(text);
+}
+
+std::string PngMark(const std::string& key) {
+    return PngText(kKeyName, key);
+}
+
+void AppendChunk(std::string& png, const std::string& chunk) {
+    AppendBigEndian(png, static_cast<std::uint32_t>(chunk.size() - 4));
+    png += chunk;
+    AppendBigEndian(png, Crc32(chunk));
+}
+
+// A PNG with the key's and the root folder's text chunks put right after
+// its header chunk; empty when the bytes are no PNG.
+std::string StampPng(std::string_view png, const std::string& key, const std::string& folder) {
     constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
     constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4; // signature, IHDR chunk
     if (png.size() < kHeaderEnd || png.substr(0, 8) != kSignature || png.substr(12, 4) != "IHDR")
         return {};
-    const std::string chunk = PngMark(key);
     std::string stamped(png.substr(0, kHeaderEnd));
-    AppendBigEndian(stamped, static_cast<std::uint32_t>(chunk.size() - 4));
-    stamped += chunk;
-    AppendBigEndian(stamped, Crc32(chunk));
+    AppendChunk(stamped, PngMark(key));
+    AppendChunk(stamped, PngText(kFolderName, folder));
     stamped += png.substr(kHeaderEnd);
     return stamped;
 }
 
 std::string TextMark(const std::string& key) {
     return "\n" + std::string(kKeyName) + "=" + key + "\n";
+}
+
+// The key's mark followed by the root folder's line.
+std::string TextMarks(const std::string& key, const std::string& folder) {
+    return TextMark(key) + std::string(kFolderName) + "=" + folder + "\n";
+}
+
+bool IsMarkByte(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '/' || c == '.' || c == '_' ||
+           c == '%';
+}
+
+// The value of a mark: in a text file the line "name=value", in a PNG the
+// text of the chunk with that keyword; nullopt when there is none.
+std::optional<std::string> MarkValue(std::string_view content, std::string_view name) {
+    const std::string line = "\n" + std::string(name) + "=";
+    if (const std::size_t at = content.find(line); at != std::string_view::npos) {
+        std::size_t end = at + line.size();
+        while (end < content.size() && IsMarkByte(content[end]))
+            ++end;
+        return std::string(content.substr(at + line.size(), end - at - line.size()));
+    }
+    const std::string chunk = PngText(name, "");
+    const std::size_t at = content.find(chunk);
+    if (at == std::string_view::npos || at < 4)
+        return std::nullopt;
+    std::uint32_t length = 0;
+    for (std::size_t i = at - 4; i < at; ++i)
+        length = (length << 8) | static_cast<unsigned char>(content[i]);
+    const std::size_t textLength = length - (chunk.size() - 4);
+    if (length < chunk.size() - 4 || at + chunk.size() + textLength > content.size())
+        return std::nullopt;
+    return std::string(content.substr(at + chunk.size(), textLength));
 }
 
 bool CarriesKey(std::string_view content, const std::string& key) {
@@ -192,6 +280,20 @@ bool MirrorTurnedOff() {
         return false;
     const std::string_view text = *setting;
     return text.substr(0, text.find_first_of("\r\n")) == "off";
+}
+
+// The root as the file system knows it, so that every spelling of one root
+// gives one key.
+std::string CanonicalRoot() {
+    std::error_code error;
+    fs::path root = fs::weakly_canonical(RootDirectory(), error);
+    if (error)
+        root = RootDirectory();
+    return root.string();
+}
+
+std::string KeyOfRoot(std::string_view canonicalRoot) {
+    return Hex(Fnv1a(canonicalRoot), 16);
 }
 
 struct MenuItem {
@@ -215,7 +317,8 @@ struct Wanted {
 class Mirror {
   public:
     Mirror(const DesktopMenuFolders& folders, const DesktopMenuIcons& icons)
-        : folders_(folders), icons_(icons), key_(DesktopMenuKey()), prefix_(DesktopMenuPrefix()) {
+        : folders_(folders), icons_(icons), key_(DesktopMenuKey()), prefix_(DesktopMenuPrefix()),
+          folder_(EncodeFolder(CanonicalRoot())) {
         const auto progman = ToHostPath(RequireWindowsDirectory() + "\\PROGMAN.EXE");
         progman_ = progman ? progman->string() : std::string();
         root_ = RootDirectory().string();
@@ -232,7 +335,8 @@ class Mirror {
         for (std::size_t place = 0; place < places.size(); ++place)
             Reconcile(*places[place].first, places[place].second, wanted_[place]);
         if (result_.written + result_.removed > 0)
-            NudgeMenuCaches();
+            NudgeMenus();
+        RemoveEmptyMimeCache();
         return std::move(result_);
     }
 
@@ -242,7 +346,7 @@ class Mirror {
         std::error_code error;
         if (!programs)
             return;
-        const std::string groupIcon = StampPng(icons_.group, key_);
+        const std::string groupIcon = StampPng(icons_.group, key_, folder_);
         for (const auto& entry : fs::directory_iterator(*programs, error)) {
             if (!entry.is_directory(error))
                 continue;
@@ -297,7 +401,7 @@ class Mirror {
             return nullptr;
         auto found = stamped_.find(png);
         if (found == stamped_.end()) {
-            std::string stamped = StampPng(png, key_);
+            std::string stamped = StampPng(png, key_, folder_);
             found = stamped_.emplace(std::move(png), std::move(stamped)).first;
         }
         return found->second.empty() ? nullptr : &found->second;
@@ -338,7 +442,7 @@ class Mirror {
         if (item.icon)
             text += "Icon=" + id + "\n";
         text += "TryExec=" + EscapeValue(progman_) + "\nExec=" + EscapeValue(exec) +
-                "\nTerminal=false\nCategories=" + Category(item.group) + ";" + TextMark(key_);
+                "\nTerminal=false\nCategories=" + Category(item.group) + ";" + TextMarks(key_, folder_);
         return text;
     }
 
@@ -347,13 +451,13 @@ class Mirror {
                            EscapeValue(AnsiToUtf8(group.name)) + "\n";
         if (!groupIcon_.empty())
             text += "Icon=" + group.id + "\n";
-        return text + TextMark(key_).substr(1);
+        return text + TextMarks(key_, folder_).substr(1);
     }
 
     std::string MenuFile(const MenuGroup& group) const {
         return "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
                " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n<!--" +
-               TextMark(key_) + "-->\n<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
+               TextMarks(key_, folder_) + "-->\n<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
                XmlText(group.id) + "</Name>\n    <Directory>" + XmlText(group.id) +
                ".directory</Directory>\n    <Include>\n      <Category>" +
                XmlText(Category(group.name)) + "</Category>\n    </Include>\n  </Menu>\n</Menu>\n";
@@ -380,7 +484,9 @@ class Mirror {
         }
         if (!directory)
             return;
-        for (const std::string& name : OurNames(directory.get(), extension)) {
+        const Names names = ListNames(directory.get(), extension);
+        SweepGoneRoots(directory.get(), folder, names.others);
+        for (const std::string& name : names.ours) {
             const auto found = wanted.find(name);
             struct stat identity {};
             const auto existing = ReadAt(directory.get(), name, identity);
@@ -411,8 +517,14 @@ class Mirror {
             WriteAt(directory.get(), folder, name, Content(file));
     }
 
-    std::vector<std::string> OurNames(int directory, std::string_view extension) const {
-        std::vector<std::string> names;
+    struct Names {
+        std::vector<std::string> ours;
+        // Other roots' names, by their prefix.
+        std::unordered_map<std::string, std::vector<std::string>> others;
+    };
+
+    Names ListNames(int directory, std::string_view extension) const {
+        Names names;
         const int listing = ::dup(directory);
         DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
         if (!dir) {
@@ -422,11 +534,57 @@ class Mirror {
         }
         while (const dirent* entry = ::readdir(dir)) {
             const std::string_view name = entry->d_name;
-            if (name.starts_with(prefix_) && name.ends_with(extension))
-                names.emplace_back(name);
+            if (!name.ends_with(extension) || !name.starts_with(kOurNames))
+                continue;
+            if (name.starts_with(prefix_))
+                names.ours.emplace_back(name);
+            else if (name.size() > prefix_.size() && name[prefix_.size() - 1] == '-')
+                names.others[std::string(name.substr(0, prefix_.size()))].emplace_back(name);
         }
         ::closedir(dir);
         return names;
+    }
+
+    // The key of the root that a prefix of another root's names stands for,
+    // when that root's folder has gone; nullopt while it is there, or when
+    // no file tells which it is. Each file names its root's folder, and the
+    // key is that folder's hash, so no file can speak for another root.
+    std::optional<std::string> GoneRootKey(int directory, const std::string& prefix,
+                                           const std::vector<std::string>& names) {
+        const auto known = otherRoots_.find(prefix);
+        if (known != otherRoots_.end())
+            return known->second;
+        for (const std::string& name : names) {
+            struct stat identity {};
+            const auto content = ReadAt(directory, name, identity);
+            const auto key = content ? MarkValue(*content, kKeyName) : std::nullopt;
+            const auto encoded = content ? MarkValue(*content, kFolderName) : std::nullopt;
+            const auto folder = encoded ? DecodeFolder(*encoded) : std::nullopt;
+            if (!key || !folder || KeyOfRoot(*folder) != *key ||
+                prefix != std::string(kOurNames) + key->substr(0, 8) + "-")
+                continue;
+            struct stat root {};
+            const bool gone = ::stat(folder->c_str(), &root) != 0 && errno == ENOENT;
+            return otherRoots_[prefix] = gone ? key : std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // Removes the files of roots whose folder has gone (a root deleted by
+    // hand): no Program Manager of theirs will ever take them away.
+    void SweepGoneRoots(int directory, const fs::path& folder,
+                        const std::unordered_map<std::string, std::vector<std::string>>& others) {
+        for (const auto& [prefix, names] : others) {
+            const auto key = GoneRootKey(directory, prefix, names);
+            if (!key)
+                continue;
+            for (const std::string& name : names) {
+                struct stat identity {};
+                const auto content = ReadAt(directory, name, identity);
+                if (content && CarriesKey(*content, *key))
+                    RemoveAt(directory, folder, name, identity);
+            }
+        }
     }
 
     // The bytes of a plain file in the folder, never through a link.
@@ -495,18 +653,25 @@ class Mirror {
         ++result_.written;
     }
 
-    void NudgeMenuCaches() const {
-        ::utimensat(AT_FDCWD, folders_.applications.c_str(), nullptr, 0);
-        const std::string folder = folders_.applications.string();
-        char program[] = "update-desktop-database";
-        char* const argv[] = {program, const_cast<char*>(folder.c_str()), nullptr};
-        pid_t child = 0;
-        if (::posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0)
-            return; // not installed
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+    // Menus notice new entries by the folder's change time. The entries
+    // declare no file types, so the MIME cache (update-desktop-database)
+    // has nothing to gain from them and is left alone.
+    void NudgeMenus() const { ::utimensat(AT_FDCWD, folders_.applications.c_str(), nullptr, 0); }
+
+    // A MIME cache that maps no type at all, which that tool leaves behind
+    // for entries such as ours, helps no one and goes.
+    void RemoveEmptyMimeCache() const {
+        const UniqueFd directory(
+            ::open(folders_.applications.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat identity {};
+        const auto cache =
+            directory ? ReadAt(directory.get(), kMimeCache, identity) : std::nullopt;
+        if (cache && *cache == kEmptyMimeCache)
+            ::unlinkat(directory.get(), kMimeCache, 0);
     }
+
+    static constexpr const char* kMimeCache = "mimeinfo.cache";
+    static constexpr std::string_view kEmptyMimeCache = "[MIME Cache]\n";
 
     static constexpr std::size_t kApplications = 0;
     static constexpr std::size_t kIcons = 1;
@@ -517,6 +682,7 @@ class Mirror {
     const DesktopMenuIcons& icons_;
     const std::string key_;
     const std::string prefix_;
+    const std::string folder_; // the root's folder, encoded
     std::string progman_;
     std::string root_;
     std::vector<MenuGroup> groups_;
@@ -524,6 +690,8 @@ class Mirror {
     std::string groupIcon_;
     std::unordered_map<std::string, std::string> stamped_; // icon bytes to stamped bytes
     std::array<std::unordered_map<std::string, Wanted>, 4> wanted_;
+    // Other roots looked at: the key of one whose folder has gone.
+    std::unordered_map<std::string, std::optional<std::string>> otherRoots_;
     DesktopMenuResult result_;
 };
 
@@ -540,11 +708,7 @@ std::optional<DesktopMenuFolders> GetDesktopMenuFolders() {
 }
 
 std::string DesktopMenuKey() {
-    std::error_code error;
-    fs::path root = fs::weakly_canonical(RootDirectory(), error);
-    if (error)
-        root = RootDirectory();
-    return Hex(Fnv1a(root.string()), 16);
+    return KeyOfRoot(CanonicalRoot());
 }
 
 std::string DesktopMenuPrefix() {

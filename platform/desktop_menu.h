@@ -7,8 +7,10 @@
 // the shortcut through the root's Program Manager, as a click on the item
 // does. All files go under the XDG base directories (XDG_DATA_HOME,
 // XDG_CONFIG_HOME), their names begin with "vantorel-" and a short hash of the
-// root, and each carries the root's key (X-Vantorel-Root); a file without our
-// key is never rewritten or removed, whatever its name.
+// root, and each carries the root's key (X-Vantorel-Root) and the root's
+// folder (X-Vantorel-Root-Folder, of which the key is a hash); a file without
+// our key is never rewritten or removed, whatever its name. The files of a
+// root whose folder has gone are removed by the next reconcile of any root.
 //
 // The root's file `desktop_menu` turns the mirror off when its first line is
 // "off"; the next reconcile then removes what the root had put there.
@@ -56,9 +58,10 @@ struct DesktopMenuResult {
 
 // Brings the desktop's menu files to exactly what the root's Start Menu asks
 // for: writes what is missing or differs, removes the root's files that no
-// group or shortcut asks for any more, leaves equal files untouched. After a
-// change it touches the applications folder and runs update-desktop-database
-// where it is installed, as menu caches expect.
+// group or shortcut asks for any more, leaves equal files untouched, and
+// removes the files of roots that have gone. After a change it touches the
+// applications folder, as menu caches expect; it makes no MIME cache (the
+// entries declare no file types) and removes one that maps no type at all.
 DesktopMenuResult ReconcileDesktopMenu(const DesktopMenuIcons& icons);
 
 // A command line argument quoted for an Exec key, as the Desktop Entry

@@ -4,6 +4,7 @@
 #include "platform/drives.h"
 #include "platform/options/program_options.h"
 #include "platform/processes.h"
+#include "platform/progman/desktop_menu_update.h"
 #include "remove/logic/unattended_removal.h"
 #include "remove/windows/main_form.h"
 
@@ -63,10 +64,12 @@ int main(int argc, char** argv) {
             std::cerr << "The folder " << typed << " cannot be entered.\n";
             return 1;
         }
-        return uninstall::RunUnattendedRemoval(parser.isSet(deleteUnlogged)
-                                                   ? uninstall::InstallDirRemoval::WholeTree
-                                                   : uninstall::InstallDirRemoval::OnlyWhenEmpty,
-                                               std::cerr);
+        const int status = uninstall::RunUnattendedRemoval(
+            parser.isSet(deleteUnlogged) ? uninstall::LeftoverAnswer::Delete
+                                         : uninstall::LeftoverAnswer::Keep,
+            std::cerr);
+        // The command ends once the desktop's menu has lost the group too.
+        return progman::UpdateDesktopMenuWithoutWindow(argv[0]).failures.empty() ? status : 1;
     }
 
     QApplication app(argc, argv);

@@ -45,6 +45,14 @@ std::vector<std::string> ProgramGroupLogLines(const std::string& windowsDirector
     return {folder + fields.Edit2 + ".lnk", folder + fields.Edit4 + ".lnk", '+' + folder};
 }
 
+namespace {
+
+// Ample for a Program Manager that has a large Start Menu to bring into the
+// desktop's menu after the change.
+constexpr std::chrono::minutes kProgramManagerAnswer{2};
+
+} // namespace
+
 bool SendToProgramManager(const std::vector<std::string>& commands,
                           std::chrono::milliseconds startWait) {
     // Whatever goes wrong on the way counts as a conversation that failed:
@@ -54,11 +62,11 @@ bool SendToProgramManager(const std::vector<std::string>& commands,
         conversation.SetLink("PROGMAN", "PROGMAN");
         if (!conversation.OpenLink(startWait))
             return false;
-        // Program Manager carries the commands out in its own time; whether
-        // it accepted them is neither awaited nor reported.
-        conversation.ExecuteMacroLines(commands);
-        conversation.CloseLink();
-        return true;
+        // Program Manager ends the conversation once it has carried the
+        // commands out, so the group is on disk when the install goes on.
+        // Whether it accepted them is not reported.
+        return conversation.ExecuteMacroLines(commands) &&
+               conversation.CloseLinkWhenServed(kProgramManagerAnswer);
     } catch (const std::exception&) {
         return false;
     }

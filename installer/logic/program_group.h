@@ -39,7 +39,8 @@ std::vector<std::string> ProgramGroupLogLines(const std::string& windowsDirector
 
 // Sends the commands to Program Manager over DDE (service and topic
 // "PROGMAN"), starting it when it is not running and waiting up to startWait
-// for it. False when no conversation could be established, for whatever
-// reason.
+// for it, and returns once it has carried them out. False when no
+// conversation could be established, or Program Manager did not answer,
+// for whatever reason.
 bool SendToProgramManager(const std::vector<std::string>& commands,
                           std::chrono::milliseconds startWait);

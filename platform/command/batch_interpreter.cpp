@@ -5,6 +5,7 @@
 #include "platform/command/delete_tree.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/kept_folders.h"
 
 #include <chrono>
 #include <thread>
@@ -30,6 +31,10 @@ std::string_view TrimRight(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
     return text;
+}
+
+std::string KeptMessage(win::KeptReason reason, std::string_view path) {
+    return "Cannot delete " + win::DescribeKeptReason(reason) + ": " + std::string(path) + '\n';
 }
 
 } // namespace
@@ -160,6 +165,8 @@ void BatchInterpreter::RemoveDirectory(std::string_view rest, std::ostream& out)
     const std::string path = TakeWord(rest);
     if (path.empty())
         out << "Required parameter missing\n";
+    else if (const auto kept = win::KeptFolders::Now().WhyKept(path))
+        out << KeptMessage(*kept, path);
     else if (!win::RemoveDirectoryA(path))
         out << "Invalid path, not directory,\nor directory not empty\n";
 }
@@ -188,16 +195,17 @@ void BatchInterpreter::DeleteTrees(std::string_view rest, std::ostream& out) {
         return;
     }
     for (const std::string& path : paths) {
-        switch (DeleteTree(path)) {
-        case DeleteTreeResult::Deleted:
+        const DeleteTreeResult result = DeleteTree(path);
+        switch (result.outcome) {
+        case DeleteTreeOutcome::Deleted:
             out << "Deleting " << path << "...\n";
             break;
-        case DeleteTreeResult::NotFound:
+        case DeleteTreeOutcome::NotFound:
             break;
-        case DeleteTreeResult::HoldsADrive:
-            out << "Cannot delete a drive or a folder that holds one: " << path << '\n';
+        case DeleteTreeOutcome::Kept:
+            out << KeptMessage(*result.kept, path);
             break;
-        case DeleteTreeResult::Failed:
+        case DeleteTreeOutcome::Failed:
             out << "Access denied\n";
             break;
         }

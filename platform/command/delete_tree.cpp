@@ -2,6 +2,7 @@
 
 #include "platform/drives.h"
 #include "platform/folder_handles_internal.h"
+#include "platform/kept_folders.h"
 #include "platform/running_programs.h"
 
 #include <cerrno>
@@ -16,10 +17,11 @@ namespace {
 using win::detail::IdOf;
 
 // What a deletion must leave: the program files of running processes (in
-// use, as on Windows) and the drives' folders, which it never enters.
+// use, as on Windows) and the folders the stand-in keeps, which it never
+// enters.
 struct Kept {
     win::RunningPrograms running;
-    std::set<win::FileId> driveFolders;
+    win::KeptFolders folders;
 };
 
 bool DeleteEntry(int folder, const std::string& name, const struct stat& entry, const Kept& kept);
@@ -52,7 +54,7 @@ bool DeleteEntry(int folder, const std::string& name, const struct stat& entry, 
             return false;
         return unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT;
     }
-    if (kept.driveFolders.contains(IdOf(entry)))
+    if (kept.folders.WhyKept(IdOf(entry)))
         return false;
     const win::UniqueFd inside(
         openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -76,23 +78,28 @@ std::optional<struct stat> StatusAsReached(std::string_view windowsPath) {
 } // namespace
 
 DeleteTreeResult DeleteTree(std::string_view windowsPath) {
-    // By identity, whatever path reaches it: a drive's folder, or a folder
-    // that holds one, is refused before anything is deleted.
-    const std::set<win::FileId> holders = win::detail::DriveFoldersAndHolders();
+    // By identity, whatever path reaches it: a folder the stand-in keeps is
+    // refused before anything is deleted.
+    Kept kept{win::RunningPrograms::Now(), win::KeptFolders::Now()};
+    const auto refused = [](win::KeptReason reason) {
+        return DeleteTreeResult{DeleteTreeOutcome::Kept, reason};
+    };
+    if (const auto reason = kept.folders.WhyKept(windowsPath))
+        return refused(*reason);
     const auto reached = StatusAsReached(windowsPath);
-    if (reached && holders.contains(IdOf(*reached)))
-        return DeleteTreeResult::HoldsADrive;
     const auto held = win::detail::HoldName(windowsPath);
     if (!held)
-        return reached ? DeleteTreeResult::Failed : DeleteTreeResult::NotFound;
-    if (held->name.empty() || (held->status && holders.contains(IdOf(*held->status))))
-        return DeleteTreeResult::HoldsADrive;
+        return {reached ? DeleteTreeOutcome::Failed : DeleteTreeOutcome::NotFound, std::nullopt};
+    if (held->name.empty())
+        return refused(win::KeptReason::DriveFolder);
     if (!held->status)
-        return DeleteTreeResult::NotFound;
-    const Kept kept{win::RunningPrograms::Now(), win::detail::DriveFolders()};
-    return DeleteEntry(held->folderFd(), held->name, *held->status, kept)
-               ? DeleteTreeResult::Deleted
-               : DeleteTreeResult::Failed;
+        return {DeleteTreeOutcome::NotFound, std::nullopt};
+    if (const auto reason = kept.folders.WhyKept(IdOf(*held->status)))
+        return refused(*reason);
+    return {DeleteEntry(held->folderFd(), held->name, *held->status, kept)
+                ? DeleteTreeOutcome::Deleted
+                : DeleteTreeOutcome::Failed,
+            std::nullopt};
 }
 
 } // namespace command

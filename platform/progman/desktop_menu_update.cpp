@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <cstdio>
@@ -67,6 +68,21 @@ win::DesktopMenuResult UpdateDesktopMenu() {
     for (const std::string& failure : result.failures)
         std::fprintf(stderr, "desktop menu: %s\n", failure.c_str());
     return result;
+}
+
+win::DesktopMenuResult UpdateDesktopMenuWithoutWindow(const char* programName) {
+    if (QGuiApplication::instance())
+        return UpdateDesktopMenu();
+    // The platform is chosen by argument, not by QT_QPA_PLATFORM: Program
+    // Manager, started later by the same command, must still find the
+    // user's display.
+    std::string name = programName;
+    std::string option = "-platform";
+    std::string platform = "offscreen";
+    char* arguments[] = {name.data(), option.data(), platform.data(), nullptr};
+    int count = 3;
+    const QGuiApplication drawing(count, arguments);
+    return UpdateDesktopMenu();
 }
 
 } // namespace progman

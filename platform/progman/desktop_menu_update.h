@@ -12,4 +12,10 @@ namespace progman {
 // what could not be done is also written to the standard error.
 win::DesktopMenuResult UpdateDesktopMenu();
 
+// The same for a command that runs without a window (an unattended install
+// or removal): the icons are drawn off screen, so no display is needed, and
+// the command's environment is left as it is for the programs it starts.
+// programName is the command's argv[0].
+win::DesktopMenuResult UpdateDesktopMenuWithoutWindow(const char* programName);
+
 } // namespace progman

@@ -29,21 +29,39 @@ void BuildBatchScript(LineList& batfile, std::string_view installDir, std::strin
                       InstallDirRemoval removal) {
     RequireQuotable(installDir);
     RequireQuotable(groupFolder);
+    if (IsDriveRoot(installDir) && removal != InstallDirRemoval::LeaveAlone)
+        removal = InstallDirRemoval::KeepFolder;
+    const std::string folder = Quoted(installDir);
     const std::string program = Quoted(std::string(installDir) + "\\remove.exe");
+    // The log would keep the folder from ever being empty.
+    const std::string deleteLog =
+        "del " + Quoted(std::string(installDir) + "\\" + std::string(kLogName));
     batfile.clear();
     batfile.add("@echo off");
-    batfile.add(":here");
-    batfile.add("del " + program + " >nul");
-    batfile.add("cls");
-    batfile.add("if exist " + program + " goto here");
-    if (!IsDriveRoot(installDir)) {
-        if (removal == InstallDirRemoval::WholeTree) {
-            batfile.add("deltree /y " + Quoted(installDir));
-        } else {
-            // The log would keep the folder from ever being empty.
-            batfile.add("del " + Quoted(std::string(installDir) + "\\" + std::string(kLogName)));
-            batfile.add("rd " + Quoted(installDir));
-        }
+    const bool waits =
+        removal != InstallDirRemoval::RemoveLink && removal != InstallDirRemoval::LeaveAlone;
+    if (waits) {
+        batfile.add(":here");
+        batfile.add("del " + program + " >nul");
+        batfile.add("cls");
+        batfile.add("if exist " + program + " goto here");
+    }
+    switch (removal) {
+    case InstallDirRemoval::WholeTree:
+        batfile.add("deltree /y " + folder);
+        break;
+    case InstallDirRemoval::OnlyWhenEmpty:
+        batfile.add(deleteLog);
+        batfile.add("rd " + folder);
+        break;
+    case InstallDirRemoval::KeepFolder:
+        batfile.add(deleteLog);
+        break;
+    case InstallDirRemoval::RemoveLink:
+        batfile.add("del " + folder); // a link is deleted itself
+        break;
+    case InstallDirRemoval::LeaveAlone:
+        break;
     }
     batfile.add("rd " + Quoted(groupFolder));
     batfile.add("del " + std::string(kBatchScriptPath));

@@ -16,16 +16,22 @@ inline constexpr std::string_view kBatchScriptPath = "c:\\gunin.bat";
 // with a backslash): its tree is never deleted.
 bool IsDriveRoot(std::string_view path);
 
-// How the script takes away the installation directory: with everything
-// still in it, or (when it holds files the user keeps) only the log, and
-// then the folder if nothing else is left in it.
-enum class InstallDirRemoval { WholeTree, OnlyWhenEmpty };
+// How the script takes away the installation directory:
+enum class InstallDirRemoval {
+    WholeTree,     // with everything still in it
+    OnlyWhenEmpty, // only the log, then the folder if nothing else is left
+                   // (it holds files the user keeps)
+    KeepFolder,    // only the log: the folder is one that must stay
+    RemoveLink,    // the folder is a link: the link goes, and nothing that
+                   // lies behind it; no wait, as nothing is deleted there
+    LeaveAlone,    // the folder is reached through a linked folder: nothing
+                   // of it is touched, and no wait
+};
 
 // Fills batfile with the script for an installation directory and a Start
 // Menu folder. Raises a clear failure when either path holds a double
-// quote, which the script could not quote. At a drive root the line that
-// deletes the directory tree is left out: a drive's whole tree is never
-// removed.
+// quote, which the script could not quote. At a drive root the folder is
+// kept whatever the removal asks: a drive's whole tree is never removed.
 void BuildBatchScript(LineList& batfile, std::string_view installDir, std::string_view groupFolder,
                       InstallDirRemoval removal = InstallDirRemoval::WholeTree);
 

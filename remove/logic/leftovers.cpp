@@ -1,5 +1,6 @@
 #include "remove/logic/leftovers.h"
 
+#include "common/text_order.h"
 #include "platform/drives.h"
 #include "platform/find_files.h"
 #include "remove/logic/batch_script.h"
@@ -57,8 +58,11 @@ void CountFolder(const std::string& folder, const Installed& installed, Leftover
     for (const win::FoundFile& found :
          win::FindFiles(folder).value_or(std::vector<win::FoundFile>{})) {
         const bool isFolder = found.attributes == win::FILE_ATTRIBUTE_DIRECTORY;
-        if (!installed.holds(found))
+        if (!installed.holds(found)) {
             ++(isFolder ? leftovers.folders : leftovers.files);
+            if (!isFolder && CompareText(found.name, kLogName) == 0)
+                leftovers.holdsAnotherLog = true;
+        }
         // A name that Windows cannot spell cannot be entered; it is counted
         // as one.
         if (isFolder && !found.name.empty())

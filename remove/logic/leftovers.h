@@ -14,6 +14,9 @@ namespace uninstall {
 struct Leftovers {
     std::size_t files = 0;   // symbolic links count as files: deltree removes the link
     std::size_t folders = 0; // folders that neither the log nor a logged path names
+    // Another installation's uninstall log among them: its folder, and so
+    // this one, must stay for that installation's own removal.
+    bool holdsAnotherLog = false;
     bool empty() const { return files == 0 && folders == 0; }
 };
 

@@ -4,7 +4,8 @@
 #include "platform/ansi.h"
 #include "platform/drives.h"
 #include "platform/files.h"
-#include "remove/logic/leftovers.h"
+#include "platform/find_files.h"
+#include "platform/kept_folders.h"
 #include "remove/logic/restore_backups.h"
 #include "remove/logic/uninstall.h"
 #include "remove/logic/uninstall_log.h"
@@ -19,34 +20,60 @@ bool Exists(const std::string& windowsPath) {
     return win::GetFileAttributesA(windowsPath) != win::INVALID_FILE_ATTRIBUTES;
 }
 
+// What stayed, with its last name as the disk spells it: a logged name finds
+// a file of another letter case too, and that file is the one that stayed.
+std::string AsOnDisk(const std::string& windowsPath) {
+    const auto host = win::ToHostPath(windowsPath);
+    const std::size_t slash = windowsPath.find_last_of('\\');
+    if (!host || slash == std::string::npos || slash + 1 == windowsPath.size())
+        return windowsPath;
+    return windowsPath.substr(0, slash + 1) + win::Utf8ToAnsi(host->filename().string());
+}
+
 // Everything the removal was to take away, in the log's order (the
-// installation directory last), and the script.
+// installation directory last), and the script. A directory that the
+// stand-in keeps (the Windows directory of a script whose last section
+// copied there) was never the installation's to take.
 std::vector<std::string> RemovedPaths(const LineList& un) {
+    const win::KeptFolders kept = win::KeptFolders::Now();
     std::vector<std::string> paths;
-    for (const std::string& entry : Entries(un))
-        paths.push_back(IsDirectoryEntry(entry) ? DirectoryOfEntry(entry) : entry);
+    for (const std::string& entry : Entries(un)) {
+        if (!IsDirectoryEntry(entry))
+            paths.push_back(entry);
+        else if (std::string folder = DirectoryOfEntry(entry); !kept.WhyKept(folder))
+            paths.push_back(std::move(folder));
+    }
     paths.push_back(std::string(kBatchScriptPath));
     return paths;
 }
 
-int Remove(InstallDirRemoval unlogged, std::ostream& messages) {
-    LineList un;
-    un.loadFromFile(kLogName);
+std::string LogPath(const std::string& installDir) {
+    return installDir + (IsDriveRoot(installDir) ? "" : "\\") + std::string(kLogName);
+}
+
+int Remove(LeftoverAnswer unlogged, std::ostream& messages) {
     const std::string installDir = win::RequireCurrentDirectory(255);
+    LineList un;
+    un.loadFromFile(LogPath(installDir));
     RequireSafeLog(un);
-    const InstallDirRemoval removal =
-        FindLeftovers(un, installDir).empty() ? InstallDirRemoval::WholeTree : unlogged;
     // The user's files that the installer kept come back at logged paths.
     std::set<std::string> putBack;
     for (const KeptFile& kept : ReadKeptFiles(installDir))
         putBack.insert(kept.original);
+    const InstallFolderPlan plan = PlanInstallFolder(un, installDir);
+    const std::vector<std::string> removed = RemovedPaths(un);
     LineList batfile;
-    Uninstall(un, batfile, installDir, removal, ScriptWait::UntilEnded);
+    Uninstall(un, batfile, installDir, plan.Removal(unlogged), ScriptWait::UntilEnded);
     int status = 0;
-    for (const std::string& path : RemovedPaths(un)) {
+    const std::string notice = plan.Notice(installDir);
+    if (!notice.empty()) {
+        messages << win::AnsiToUtf8(notice) << '\n';
+        status = 1;
+    }
+    for (const std::string& path : removed) {
         if (!Exists(path) || putBack.contains(win::GetFullPathNameA(path).value_or(path)))
             continue;
-        messages << "Not removed: " << win::AnsiToUtf8(path) << '\n';
+        messages << "Not removed: " << win::AnsiToUtf8(AsOnDisk(path)) << '\n';
         status = 1;
     }
     messages << std::flush;
@@ -55,7 +82,7 @@ int Remove(InstallDirRemoval unlogged, std::ostream& messages) {
 
 } // namespace
 
-int RunUnattendedRemoval(InstallDirRemoval unlogged, std::ostream& messages) {
+int RunUnattendedRemoval(LeftoverAnswer unlogged, std::ostream& messages) {
     try {
         return Remove(unlogged, messages);
     } catch (const std::exception& failure) {

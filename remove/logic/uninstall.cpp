@@ -1,6 +1,7 @@
 #include "remove/logic/uninstall.h"
 
 #include "platform/files.h"
+#include "platform/kept_folders.h"
 #include "remove/logic/batch_script.h"
 #include "remove/logic/restore_backups.h"
 #include "remove/logic/uninstall_log.h"
@@ -20,21 +21,34 @@ void ClearReadOnly(const std::string& file) {
     win::SetFileAttributesA(file, attributes & ~win::FILE_ATTRIBUTE_READONLY);
 }
 
+// The folder that holds a file entry, as the kept folders are looked up:
+// the current directory for a bare name.
+std::string FolderOf(const std::string& file) {
+    const std::size_t slash = file.find_last_of('\\');
+    if (slash == std::string::npos)
+        return ".";
+    return file.substr(0, slash == 2 ? slash + 1 : slash);
+}
+
 } // namespace
 
 void DeleteLoggedEntries(const LineList& un) {
-    const std::vector<win::FileId> programs = ProgramsFolderAndHolders();
+    const win::KeptFolders kept = win::KeptFolders::Now();
     for (const std::string& entry : Entries(un)) {
         const bool isDirectory = IsDirectoryEntry(entry);
         const std::string path = isDirectory ? DirectoryOfEntry(entry) : entry;
         if (isDirectory) {
             // A directory line may name the Windows directory (the script's
-            // last header); the Programs folder and those above it stay even
-            // when they are empty.
-            if (!IsAmong(programs, path))
+            // last header); the folders the stand-in keeps stay even when
+            // they are empty.
+            if (!kept.WhyKept(path))
                 win::RemoveDirectoryA(path);
             continue;
         }
+        // The root's own files (drives, runners, ...) are never an
+        // installation's, whatever a log says.
+        if (kept.WhyKeptFileIn(FolderOf(path)))
+            continue;
         // Most files go at the first try; one that did not is tried again
         // without its read-only attribute. A file that stays (in use) ends
         // without it, as when the attribute is cleared first.

@@ -6,7 +6,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/qt_text.h"
-#include "remove/logic/leftovers.h"
+#include "remove/logic/install_folder.h"
 #include "remove/logic/uninstall.h"
 #include "remove/logic/uninstall_log.h"
 
@@ -35,15 +35,23 @@ QPixmap BackgroundPicture() {
 // Asks whether the files and folders that the installation did not put
 // into its directory are to be deleted with it. No keeps them: the
 // directory then goes only when it is empty.
-uninstall::InstallDirRemoval AskAboutLeftovers(QWidget* parent, const std::string& installDir,
-                                               const uninstall::Leftovers& leftovers) {
+uninstall::LeftoverAnswer AskAboutLeftovers(QWidget* parent, const std::string& installDir,
+                                            const uninstall::Leftovers& leftovers) {
     QMessageBox box(QMessageBox::Question, parent->windowTitle(),
                     win::ToQt(uninstall::LeftoversQuestion(installDir, leftovers)),
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? uninstall::InstallDirRemoval::WholeTree
-                                          : uninstall::InstallDirRemoval::OnlyWhenEmpty;
+    return box.exec() == QMessageBox::Yes ? uninstall::LeftoverAnswer::Delete
+                                          : uninstall::LeftoverAnswer::Keep;
+}
+
+// Says why the directory, or what lies behind it, stays.
+void ShowNotice(QWidget* parent, const std::string& notice) {
+    QMessageBox box(QMessageBox::Information, parent->windowTitle(), win::ToQt(notice),
+                    QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace
@@ -109,10 +117,13 @@ void TMain::Button1Click() {
     const std::string installDir = win::RequireCurrentDirectory(255);
     // An unsafe log is refused before anything is asked.
     uninstall::RequireSafeLog(un);
-    auto removal = uninstall::InstallDirRemoval::WholeTree;
-    if (const auto leftovers = uninstall::FindLeftovers(un, installDir); !leftovers.empty())
-        removal = AskAboutLeftovers(this, installDir, leftovers);
-    uninstall::Uninstall(un, batfile, installDir, removal);
+    const uninstall::InstallFolderPlan plan = uninstall::PlanInstallFolder(un, installDir);
+    auto answer = uninstall::LeftoverAnswer::Keep;
+    if (plan.AsksAboutLeftovers())
+        answer = AskAboutLeftovers(this, installDir, plan.leftovers);
+    else if (const std::string notice = plan.Notice(installDir); !notice.empty())
+        ShowNotice(this, notice);
+    uninstall::Uninstall(un, batfile, installDir, plan.Removal(answer));
     // The removed group leaves the desktop's menu with it.
     progman::UpdateDesktopMenu();
     close();

@@ -200,6 +200,57 @@ TEST_F(DeleteTree, RefusesAnythingThatHoldsADrive) {
     EXPECT_TRUE(fs::exists(root.driveC() / "WINDOWS"));
 }
 
+// The folders the stand-in keeps, reached by any path: the Windows
+// directory and its system folder, the Start Menu up to its Programs
+// folder, and the root's own data (files and folders beside the drives).
+TEST_F(DeleteTree, RefusesTheFoldersTheStandInKeeps) {
+    std::string rootOnZ = "Z:";
+    for (const char c : root.path().string())
+        rootOnZ += c == '/' ? '\\' : c;
+    TempRoot::writeFile(root.path() / "dde" / "PROGMAN.lock", "1\n");
+    TempRoot::writeFile(root.driveC() / "WINDOWS" / "games.ini", "catalogue");
+    TempRoot::writeFile(root.driveC() / "WINDOWS" / "system" / "a.dll", "a");
+    TempRoot::writeFile(root.driveC() / "WINDOWS" / "Start Menu" / "Programs" / "G" / "i.lnk", "l");
+    const std::string windows = "the Windows directory or its system folder";
+    const std::string startMenu = "the Start Menu's Programs folder or a folder that holds it";
+    const std::string data = "the stand-in's own data in its root";
+    const std::pair<std::string, std::string> targets[] = {
+        {"c:\\windows", windows},
+        {"C:\\WINDOWS\\SYSTEM\\", windows},
+        {"c:\\windows\\system\\..\\start menu", startMenu},
+        {"c:\\windows\\Start Menu\\Programs", startMenu},
+        {rootOnZ + "\\drive_c\\Windows", windows},
+        {rootOnZ + "\\dde", data},
+        {rootOnZ + "\\DDE\\progman.lock", data},
+        {rootOnZ + "\\drives", data},
+    };
+    for (const auto& [target, reason] : targets) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(Run("deltree /y \"" + target + "\""),
+                  "Cannot delete " + reason + ": " + target + "\n");
+        EXPECT_EQ(Run("rd \"" + target + "\""), "Cannot delete " + reason + ": " + target + "\n");
+    }
+    EXPECT_TRUE(fs::exists(root.path() / "dde" / "PROGMAN.lock"));
+    EXPECT_TRUE(fs::exists(root.path() / "drives"));
+    EXPECT_TRUE(fs::exists(root.driveC() / "WINDOWS" / "games.ini"));
+    EXPECT_TRUE(fs::exists(root.driveC() / "WINDOWS" / "system" / "a.dll"));
+    EXPECT_TRUE(fs::exists(root.driveC() / "WINDOWS" / "Start Menu" / "Programs" / "G" / "i.lnk"));
+    // A group inside Programs is an ordinary folder.
+    EXPECT_EQ(Run("deltree /y \"c:\\windows\\Start Menu\\Programs\\G\""),
+              "Deleting c:\\windows\\Start Menu\\Programs\\G...\n");
+}
+
+// An empty system folder is still the system's: rd leaves it.
+TEST_F(DeleteTree, RdLeavesAnEmptySystemFolder) {
+    fs::create_directories(root.driveC() / "WINDOWS" / "system");
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(root.driveC() / "WINDOWS" / "system"))
+        fs::remove_all(entry.path());
+    EXPECT_EQ(Run("rd c:\\windows\\system"),
+              "Cannot delete the Windows directory or its system folder: c:\\windows\\system\n");
+    EXPECT_TRUE(fs::is_directory(root.driveC() / "WINDOWS" / "system"));
+}
+
 TEST(FindLabel, SearchesForwardThenFromTheTop) {
     const std::vector<std::string> lines = {":top", "goto x", ":x", "echo", ":X", "goto x"};
     EXPECT_EQ(command::FindLabel(lines, "x", 1), 2u);

@@ -211,6 +211,79 @@ TEST_F(DesktopMenuTest, TwoRootsKeepTheirOwnFiles) {
     EXPECT_EQ(ListMenuFiles(), firstFiles);
 }
 
+// Every file of a root in the four folders, by name, with the root's
+// prefix as it is.
+std::set<std::string> FilesWithPrefix(const std::string& prefix) {
+    const auto folders = win::GetDesktopMenuFolders();
+    std::set<std::string> names;
+    for (const fs::path& folder :
+         {folders->applications, folders->directories, folders->menus, folders->icons}) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            if (entry.path().filename().string().starts_with(prefix))
+                names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A root deleted by hand has no Program Manager left to take its entries
+// away: the next reconcile of any other root does, and only while the
+// root's folder is really gone.
+TEST_F(DesktopMenuTest, ARootDeletedByHandLosesItsFilesAtAnyRootsReconcile) {
+    AddItem("Games", "Doom", R"(C:\GAMES\DOOM.EXE)");
+    Reconcile();
+    const MenuFiles firstFiles = ListMenuFiles();
+
+    const fs::path second = root.path().string() + "-second";
+    setenv("VANTOREL_ROOT", second.c_str(), 1);
+    win::InstallSystemPrograms(VANTOREL_BIN_DIR);
+    AddItem("Tools", "Calc", R"(C:\TOOLS\CALC.EXE)");
+    AddItem("Tools", "Notes", R"(C:\TOOLS\NOTES.EXE)");
+    Reconcile();
+    const std::string secondPrefix = win::DesktopMenuPrefix();
+    const std::set<std::string> secondFiles = FilesWithPrefix(secondPrefix);
+    ASSERT_EQ(secondFiles.size(), 7u); // submenu, its menu file, 2 entries, 3 icons
+    // A file that names the second root's folder but not with its key (a
+    // forgery, or another program's) must survive the sweep.
+    const auto folders = win::GetDesktopMenuFolders();
+    const fs::path forged = folders->applications / (secondPrefix + "Forged.desktop");
+    TempRoot::writeFile(forged, "[Desktop Entry]\nType=Application\nName=F\nExec=f\n"
+                                "X-Vantorel-Root=0000000000000000\nX-Vantorel-Root-Folder=" +
+                                    second.string() + "\n");
+
+    // While the second root is there, the first root's reconcile leaves it.
+    setenv("VANTOREL_ROOT", root.path().c_str(), 1);
+    Reconcile();
+    EXPECT_EQ(FilesWithPrefix(secondPrefix).size(), secondFiles.size() + 1);
+
+    fs::remove_all(second);
+    const win::DesktopMenuResult result = Reconcile();
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_EQ(result.removed, secondFiles.size());
+    EXPECT_EQ(FilesWithPrefix(secondPrefix), std::set<std::string>{forged.filename().string()});
+    EXPECT_EQ(ListMenuFiles(), firstFiles);
+}
+
+// The entries declare no file types, so no MIME cache is made for them; a
+// cache that maps no type (as the desktop's tool leaves for such entries)
+// goes, and one that maps types stays as it is.
+TEST_F(DesktopMenuTest, NoMimeCacheIsLeftButOneThatMapsTypesStays) {
+    const fs::path cache = win::GetDesktopMenuFolders()->applications / "mimeinfo.cache";
+    AddItem("Games", "Doom", R"(C:\GAMES\DOOM.EXE)");
+    Reconcile();
+    EXPECT_FALSE(fs::exists(cache));
+
+    TempRoot::writeFile(cache, "[MIME Cache]\n");
+    Reconcile();
+    EXPECT_FALSE(fs::exists(cache));
+
+    const std::string mapping = "[MIME Cache]\ntext/plain=editor.desktop;\n";
+    TempRoot::writeFile(cache, mapping);
+    AddItem("Games", "Quake", R"(C:\GAMES\QUAKE.EXE)");
+    Reconcile();
+    EXPECT_EQ(TempRoot::readFile(cache), mapping);
+}
+
 TEST_F(DesktopMenuTest, SettingInTheRootTurnsTheMirrorOff) {
     AddItem("Games", "Doom", R"(C:\GAMES\DOOM.EXE)");
     Reconcile();

@@ -27,18 +27,13 @@ inline void PrintTo(const MenuFiles& files, std::ostream* out) {
     }
 }
 
-// The names in a menu folder but the cache that update-desktop-database
-// keeps there where it is installed, and the hidden file it writes that
-// cache under before renaming it into place: Program Manager runs the tool
-// after each change, so a look may come while it writes.
+// The names in a menu folder.
 inline std::set<std::string> Names(const std::filesystem::path& folder) {
     std::set<std::string> names;
     const std::string prefix = win::DesktopMenuPrefix();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::string name = entry.path().filename().string();
-        if (name == "mimeinfo.cache" || name.starts_with(".mimeinfo.cache."))
-            continue;
         if (name.starts_with(prefix))
             name = "@" + name.substr(prefix.size());
         names.insert(name);

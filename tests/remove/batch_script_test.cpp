@@ -44,29 +44,64 @@ TEST_F(BatchScript, ReplacesAnOldScript) {
     EXPECT_EQ(TempRoot::readFile(ScriptFile()), kScript);
 }
 
-TEST_F(BatchScript, ADriveRootNeverHasItsTreeDeleted) {
-    uninstall::BuildBatchScript(batfile, "D:\\", "C:\\WINDOWS\\Start Menu\\Programs\\G");
-    EXPECT_EQ(batfile.text(), "@echo off\r\n"
-                              ":here\r\n"
-                              "del \"D:\\\\remove.exe\" >nul\r\n"
-                              "cls\r\n"
-                              "if exist \"D:\\\\remove.exe\" goto here\r\n"
-                              "rd \"C:\\WINDOWS\\Start Menu\\Programs\\G\"\r\n"
-                              "del c:\\gunin.bat\r\n");
+const char kWait[] = "@echo off\r\n"
+                     ":here\r\n"
+                     "del \"C:\\PROGRAM FILES\\MY APP\\remove.exe\" >nul\r\n"
+                     "cls\r\n"
+                     "if exist \"C:\\PROGRAM FILES\\MY APP\\remove.exe\" goto here\r\n";
+const char kEnd[] = "rd \"C:\\WINDOWS\\Start Menu\\Programs\\My App\"\r\n"
+                    "del c:\\gunin.bat\r\n";
+
+struct RemovalCase {
+    const char* name;
+    uninstall::InstallDirRemoval removal;
+    std::string script;
+};
+
+void PrintTo(const RemovalCase& removal, std::ostream* out) {
+    *out << removal.name;
 }
 
-TEST_F(BatchScript, KeepingLeftoversDeletesOnlyTheLogAndAnEmptyFolder) {
-    uninstall::BuildBatchScript(batfile, kInstallDir, kGroupFolder,
-                                uninstall::InstallDirRemoval::OnlyWhenEmpty);
-    EXPECT_EQ(batfile.text(), "@echo off\r\n"
-                              ":here\r\n"
-                              "del \"C:\\PROGRAM FILES\\MY APP\\remove.exe\" >nul\r\n"
-                              "cls\r\n"
-                              "if exist \"C:\\PROGRAM FILES\\MY APP\\remove.exe\" goto here\r\n"
-                              "del \"C:\\PROGRAM FILES\\MY APP\\unin.ini\"\r\n"
-                              "rd \"C:\\PROGRAM FILES\\MY APP\"\r\n"
-                              "rd \"C:\\WINDOWS\\Start Menu\\Programs\\My App\"\r\n"
-                              "del c:\\gunin.bat\r\n");
+// The script for each way of taking the installation directory away. A
+// folder that is a link, or lies behind one, has no wait: remove's program
+// file there is never deleted through the link, and the wait would not end.
+const RemovalCase kRemovals[] = {
+    {"WholeTree", uninstall::InstallDirRemoval::WholeTree,
+     std::string(kWait) + "deltree /y \"C:\\PROGRAM FILES\\MY APP\"\r\n" + kEnd},
+    {"OnlyWhenEmpty", uninstall::InstallDirRemoval::OnlyWhenEmpty,
+     std::string(kWait) + "del \"C:\\PROGRAM FILES\\MY APP\\unin.ini\"\r\n" +
+         "rd \"C:\\PROGRAM FILES\\MY APP\"\r\n" + kEnd},
+    {"KeepFolder", uninstall::InstallDirRemoval::KeepFolder,
+     std::string(kWait) + "del \"C:\\PROGRAM FILES\\MY APP\\unin.ini\"\r\n" + kEnd},
+    {"RemoveLink", uninstall::InstallDirRemoval::RemoveLink,
+     "@echo off\r\ndel \"C:\\PROGRAM FILES\\MY APP\"\r\n" + std::string(kEnd)},
+    {"LeaveAlone", uninstall::InstallDirRemoval::LeaveAlone, "@echo off\r\n" + std::string(kEnd)},
+};
+
+class Removals : public BatchScript, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(Removals, TakeTheDirectoryAwayAsAsked) {
+    uninstall::BuildBatchScript(batfile, kInstallDir, kGroupFolder, GetParam().removal);
+    EXPECT_EQ(batfile.text(), GetParam().script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, Removals, ::testing::ValuesIn(kRemovals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BatchScript, ADriveRootNeverHasItsTreeDeleted) {
+    for (const auto removal :
+         {uninstall::InstallDirRemoval::WholeTree, uninstall::InstallDirRemoval::OnlyWhenEmpty}) {
+        uninstall::BuildBatchScript(batfile, "D:\\", "C:\\WINDOWS\\Start Menu\\Programs\\G",
+                                    removal);
+        EXPECT_EQ(batfile.text(), "@echo off\r\n"
+                                  ":here\r\n"
+                                  "del \"D:\\\\remove.exe\" >nul\r\n"
+                                  "cls\r\n"
+                                  "if exist \"D:\\\\remove.exe\" goto here\r\n"
+                                  "del \"D:\\\\unin.ini\"\r\n"
+                                  "rd \"C:\\WINDOWS\\Start Menu\\Programs\\G\"\r\n"
+                                  "del c:\\gunin.bat\r\n");
+    }
 }
 
 TEST_F(BatchScript, APathWithADoubleQuoteIsRefusedAndNothingWritten) {

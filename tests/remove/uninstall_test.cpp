@@ -58,6 +58,8 @@ const WalkRow kWalk[] = {
     {nullptr, "app/title.txt", true}, // line 0 names it
     // Empty, but the Start Menu's own folder: it stays whatever line names it.
     {":c:\\windows\\start menu\\programs\\", "WINDOWS/Start Menu/Programs/", true},
+    // The Windows directory's system folder, even when it is empty.
+    {":c:\\windows\\SYSTEM\\", "WINDOWS/system/", true},
 };
 
 TEST_F(InstallDir, WalkDeletesWhatTheEntriesNameAndPassesOverFailures) {
@@ -83,6 +85,29 @@ TEST_F(InstallDir, WalkDeletesWhatTheEntriesNameAndPassesOverFailures) {
             EXPECT_EQ(fs::exists(C(row.made)), row.kept) << row.made;
         }
     }
+}
+
+// The stand-in's own files beside the drives are never an installation's,
+// whatever a log names and by whatever drive it reaches them.
+TEST_F(InstallDir, WalkNeverDeletesTheRootsOwnData) {
+    std::string rootOnZ = "Z:";
+    for (const char c : root.path().string())
+        rootOnZ += c == '/' ? '\\' : c;
+    TempRoot::writeFile(root.path() / "dde" / "PROGMAN.lock", "1\n");
+    TempRoot::writeFile(root.path() / "dosbox" / "dosbox.conf", "[sdl]\n");
+    const std::string drives = TempRoot::readFile(root.path() / "drives");
+    ASSERT_FALSE(drives.empty());
+    const LineList un({"title", rootOnZ + "\\drives", rootOnZ + "\\DDE\\progman.lock",
+                       rootOnZ + "\\dosbox\\dosbox.conf", ":" + rootOnZ + "\\dosbox\\",
+                       "c:\\app\\a.exe", ":c:\\app\\"});
+    TempRoot::writeFile(C("app/a.exe"), "x");
+
+    uninstall::DeleteLoggedEntries(un);
+
+    EXPECT_EQ(TempRoot::readFile(root.path() / "drives"), drives);
+    EXPECT_TRUE(fs::exists(root.path() / "dde" / "PROGMAN.lock"));
+    EXPECT_TRUE(fs::exists(root.path() / "dosbox" / "dosbox.conf"));
+    EXPECT_FALSE(fs::exists(C("app/a.exe"))); // the installation's own file still goes
 }
 
 TEST_F(InstallDir, WalkNeverReachesThroughALinkedFolder) {

@@ -87,7 +87,7 @@ TEST(UnattendedRemovalRefused, WithoutALogNothingIsTouched) {
         RunProgram("remove", {"--unattended", "--folder", QString::fromStdString(folder.string())},
                    root.path(), root.path());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Cannot open file unin.ini.\n");
+    EXPECT_EQ(run.err, "Cannot open file C:\\program files\\Other\\unin.ini.\n");
     EXPECT_EQ(FilesUnder(folder), (std::map<std::string, std::string>{{"data.txt", "data"}}));
 }
 

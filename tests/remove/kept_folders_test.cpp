@@ -1,0 +1,242 @@
+// Installations whose folder must not go, run with the real programs as a
+// shell runs them (no display): a product installed into the Windows
+// directory, one whose folder is a link to a folder of the user's, one that
+// holds another installation, and what the commands leave when they end:
+// the group and the desktop's menu are there when the install returns, and
+// gone when the removal returns.
+
+#include "platform/dde.h"
+#include "platform/desktop_menu.h"
+#include "tests/remove/installation_road.h"
+#include "tests/shell/shell_program.h"
+#include "tests/support/temp_root.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of the user's beside the root (not inside it, where it would be
+// the root's own data), removed at the end.
+class UserFolder {
+  public:
+    explicit UserFolder(const TempRoot& root) : path_(root.path().string() + "-user") {
+        fs::create_directories(path_);
+    }
+    ~UserFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    UserFolder(const UserFolder&) = delete;
+    UserFolder& operator=(const UserFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+class KeptFolders : public RootTest {
+  protected:
+    // The sample media in C:\<name>, its destination line, Start Menu
+    // folder and title as given.
+    fs::path Media(const std::string& name, const std::string& destination,
+                   const std::string& group = "Vantorel Sample",
+                   const std::string& title = "Sample Product") const {
+        const fs::path media = root.driveC() / name;
+        fs::create_directories(media);
+        const fs::path built = fs::path(VANTOREL_BIN_DIR).parent_path() / "media/sample";
+        for (const fs::directory_entry& file : fs::directory_iterator(built))
+            fs::copy_file(file.path(), media / file.path().filename());
+        // Lines 0 to 2 replaced, the rest as built.
+        const std::string script = TempRoot::readFile(media / "setup.ini");
+        std::size_t at = 0;
+        for (int line = 0; line < 3; ++line)
+            at = script.find("\r\n", at) + 2;
+        TempRoot::writeFile(media / "setup.ini",
+                            destination + "\r\n" + group + "\r\n" + title + "\r\n" +
+                                script.substr(at));
+        return media;
+    }
+
+    ProgramRun Install(const fs::path& media, QStringList arguments = {}) const {
+        arguments.prepend("--unattended");
+        return RunProgram("installer", arguments, root.path(), media);
+    }
+    ProgramRun Remove(const std::string& folder, const QString& answer) const {
+        return RunProgram("remove",
+                          {"--unattended", "--folder", QString::fromStdString(folder), answer},
+                          root.path(), root.path());
+    }
+    fs::path Programs() const { return root.driveC() / "WINDOWS/Start Menu/Programs"; }
+
+    // Program Manager, started by the install, ended, so that nothing but
+    // the command under test brings the desktop's menu up to date.
+    void EndProgramManager() const {
+        const std::string pid = TempRoot::readFile(win::DdeLockFile("PROGMAN"));
+        if (pid.empty())
+            return;
+        ::kill(std::stoi(pid), SIGTERM);
+        ASSERT_TRUE(WaitFor([&] { return !ProgramRunsOn("progman", root.path()); }));
+    }
+
+    // The root's files in the desktop's menu folders, by name.
+    static std::map<std::string, std::string> MenuFilesOfRoot() {
+        const auto folders = win::GetDesktopMenuFolders();
+        std::map<std::string, std::string> files;
+        for (const fs::path& folder :
+             {folders->applications, folders->directories, folders->menus, folders->icons}) {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(folder, error))
+                if (entry.path().filename().string().starts_with(win::DesktopMenuPrefix()))
+                    files[entry.path().filename().string()] = TempRoot::readFile(entry.path());
+        }
+        return files;
+    }
+};
+
+// The issue's road: the media's destination line leads into C:\WINDOWS, and
+// the removal is told to delete what the installation did not put there.
+TEST_F(KeptFolders, AnInstallationIntoTheWindowsDirectoryLeavesItWhole) {
+    const fs::path windows = root.driveC() / "WINDOWS";
+    TempRoot::writeFile(windows / "games.ini", "the catalogue");
+    TempRoot::writeFile(windows / "system/other.dll", "another product's");
+    TempRoot::writeFile(Programs() / "Other/keep.lnk", "another group");
+    const ProgramRun install = Install(Media("media", "\\..\\WINDOWS"));
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+    ASSERT_TRUE(fs::exists(windows / "unin.ini"));
+    ASSERT_TRUE(fs::exists(windows / "sample.exe"));
+
+    const ProgramRun removal = Remove("C:\\WINDOWS", "--delete-unlogged");
+    ASSERT_TRUE(removal.finished);
+    EXPECT_EQ(removal.exitCode, 1);
+    EXPECT_EQ(removal.err, "The folder C:\\WINDOWS is kept: it is the Windows directory or its "
+                           "system folder.\n");
+    EXPECT_EQ(TempRoot::readFile(windows / "games.ini"), "the catalogue");
+    EXPECT_EQ(TempRoot::readFile(windows / "system/other.dll"), "another product's");
+    EXPECT_EQ(TempRoot::readFile(Programs() / "Other/keep.lnk"), "another group");
+    EXPECT_TRUE(fs::exists(windows / "vsample.ini")); // the settings file is never logged
+    // What the installation put there is gone, its log and remove.exe too.
+    for (const char* installed :
+         {"sample.exe", "SAMPLE.DAT", "remove.exe", "unin.ini", "system/sample.dll"})
+        EXPECT_FALSE(fs::exists(windows / installed)) << installed;
+    EXPECT_FALSE(fs::exists(Programs() / "Vantorel Sample"));
+    EXPECT_FALSE(fs::exists(root.driveC() / "gunin.bat"));
+}
+
+// The installation folder is a link to a folder of the user's: the link
+// goes, and nothing behind it is deleted through it, the user's file and
+// what the install wrote there alike.
+TEST_F(KeptFolders, AnInstallationFolderThatIsALinkLosesOnlyTheLink) {
+    const UserFolder user(root);
+    TempRoot::writeFile(user.path() / "letter.txt", "mine");
+    fs::create_directories(root.driveC() / "program files");
+    const fs::path link = root.driveC() / "program files/K";
+    fs::create_directory_symlink(user.path(), link);
+    const std::string folder = "C:\\program files\\K";
+    // The installation as an install through the link leaves it.
+    TempRoot::writeFile(user.path() / "sample.exe", "installed");
+    fs::copy_file(fs::path(VANTOREL_BIN_DIR) / "remove", user.path() / "remove.exe");
+    TempRoot::writeFile(Programs() / "K/Sample Product.lnk", "link");
+    TempRoot::writeFile(user.path() / "unin.ini", "Sample Product\r\n" + folder +
+                                                      "\\sample.exe\r\n" + folder +
+                                                      "\\remove.exe\r\n"
+                                                      "C:\\WINDOWS\\Start Menu\\Programs\\K\\"
+                                                      "Sample Product.lnk\r\n"
+                                                      "+C:\\WINDOWS\\Start Menu\\Programs\\K\\\r\n"
+                                                      ":" +
+                                                      folder + "\\\r\n");
+    const auto before = FilesUnder(user.path());
+
+    for (const char* answer : {"--delete-unlogged", "--keep-unlogged"}) {
+        SCOPED_TRACE(answer);
+        if (!fs::exists(fs::symlink_status(link)))
+            fs::create_directory_symlink(user.path(), link);
+        const ProgramRun removal = Remove(folder, answer);
+        ASSERT_TRUE(removal.finished);
+        EXPECT_EQ(removal.exitCode, 1);
+        EXPECT_EQ(removal.err, "The folder " + folder +
+                                   " is a link: the link is removed, and the folder it leads to "
+                                   "is kept with everything in it.\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+        EXPECT_EQ(FilesUnder(user.path()), before);
+        EXPECT_FALSE(fs::exists(Programs() / "K"));
+        EXPECT_FALSE(fs::exists(root.driveC() / "gunin.bat"));
+    }
+}
+
+// An installation inside another one's folder: removing the outer one with
+// its leftovers leaves the inner one whole, log and all, so that it can be
+// removed in its turn.
+TEST_F(KeptFolders, AFolderThatHoldsAnotherInstallationStays) {
+    const std::string outer = "c:\\program files\\Outer";
+    const std::string inner = outer + "\\Inner";
+    ASSERT_EQ(Install(Media("outer", "\\Outer")).exitCode, 0);
+    const ProgramRun second =
+        Install(Media("inner", "\\Outer\\Inner", "Inner Sample", "Inner Product"));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const fs::path innerFolder = root.driveC() / "program files/Outer/Inner";
+    const auto innerFiles = FilesUnder(innerFolder);
+    ASSERT_TRUE(innerFiles.contains("unin.ini"));
+
+    const ProgramRun removal = Remove(outer, "--delete-unlogged");
+    ASSERT_TRUE(removal.finished);
+    EXPECT_EQ(removal.exitCode, 1);
+    EXPECT_EQ(removal.err, "The folder " + outer +
+                               " is kept: it is a folder that holds another installation's "
+                               "unin.ini.\nNot removed: " +
+                               outer + "\n");
+    EXPECT_EQ(FilesUnder(innerFolder), innerFiles);
+    EXPECT_EQ(FilesUnder(root.driveC() / "program files/Outer", "Inner"),
+              (std::map<std::string, std::string>{}));
+    EXPECT_FALSE(fs::exists(Programs() / "Vantorel Sample"));
+    EXPECT_TRUE(fs::exists(Programs() / "Inner Sample/Inner Product Uninstaller.lnk"));
+
+    // The inner one goes by itself, and then the outer folder is empty.
+    const ProgramRun innerRemoval = Remove(inner, "--keep-unlogged");
+    EXPECT_EQ(innerRemoval.exitCode, 0) << innerRemoval.err;
+    EXPECT_FALSE(fs::exists(innerFolder));
+}
+
+// An unattended command ends when its work is done: the install returns
+// with the group and its entries in the desktop's menu, the removal with
+// them gone, looked at the moment each returns.
+TEST_F(KeptFolders, CommandsReturnWithTheGroupAndTheMenuAsTheyLeaveThem) {
+    const ProgramRun install = Install(Media("media", "\\Vantorel Sample"));
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+    EXPECT_TRUE(fs::exists(Programs() / "Vantorel Sample/Sample Product.lnk"));
+    EXPECT_TRUE(fs::exists(Programs() / "Vantorel Sample/Sample Product Uninstaller.lnk"));
+    const std::string group = win::DesktopMenuPrefix() + "Vantorel_20Sample";
+    const auto menu = MenuFilesOfRoot();
+    for (const std::string& name :
+         {group + ".directory", group + ".menu", group + "-Sample_20Product.desktop",
+          group + "-Sample_20Product_20Uninstaller.desktop"})
+        EXPECT_TRUE(menu.contains(name)) << name;
+
+    EndProgramManager();
+    const ProgramRun removal =
+        Remove(R"(c:\program files\Vantorel Sample)", "--keep-unlogged");
+    EXPECT_EQ(removal.exitCode, 0) << removal.err;
+    EXPECT_EQ(MenuFilesOfRoot(), (std::map<std::string, std::string>{}));
+}
+
+// What stays is named as it is on disk: a file of the user's beside an
+// installed one whose name differs only in letter case is the user's, and
+// the message names it, not the installed file that went.
+TEST_F(KeptFolders, TheUsersFileThatStaysIsNamedAsItIs) {
+    ASSERT_EQ(Install(Media("media", "\\Vantorel Sample")).exitCode, 0);
+    const fs::path folder = root.driveC() / "program files/Vantorel Sample";
+    TempRoot::writeFile(folder / "sample.dat", "mine");
+    const ProgramRun removal =
+        Remove(R"(c:\program files\Vantorel Sample)", "--keep-unlogged");
+    EXPECT_EQ(removal.exitCode, 1);
+    EXPECT_EQ(removal.err, "Not removed: c:\\program files\\Vantorel Sample\\sample.dat\n"
+                           "Not removed: c:\\program files\\Vantorel Sample\n");
+    EXPECT_EQ(FilesUnder(folder), (std::map<std::string, std::string>{{"sample.dat", "mine"}}));
+}
+
+} // namespace
