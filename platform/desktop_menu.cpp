@@ -442,7 +442,8 @@ class Mirror {
         if (item.icon)
             text += "Icon=" + id + "\n";
         text += "TryExec=" + EscapeValue(progman_) + "\nExec=" + EscapeValue(exec) +
-                "\nTerminal=false\nCategories=" + Category(item.group) + ";" + TextMarks(key_, folder_);
+                "\nTerminal=false\nCategories=" + Category(item.group) + ";" +
+                TextMarks(key_, folder_);
         return text;
     }
 
@@ -457,7 +458,8 @@ class Mirror {
     std::string MenuFile(const MenuGroup& group) const {
         return "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
                " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n<!--" +
-               TextMarks(key_, folder_) + "-->\n<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
+               TextMarks(key_, folder_) +
+               "-->\n<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
                XmlText(group.id) + "</Name>\n    <Directory>" + XmlText(group.id) +
                ".directory</Directory>\n    <Include>\n      <Category>" +
                XmlText(Category(group.name)) + "</Category>\n    </Include>\n  </Menu>\n</Menu>\n";
@@ -664,8 +666,7 @@ class Mirror {
         const UniqueFd directory(
             ::open(folders_.applications.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat identity {};
-        const auto cache =
-            directory ? ReadAt(directory.get(), kMimeCache, identity) : std::nullopt;
+        const auto cache = directory ? ReadAt(directory.get(), kMimeCache, identity) : std::nullopt;
         if (cache && *cache == kEmptyMimeCache)
             ::unlinkat(directory.get(), kMimeCache, 0);
     }

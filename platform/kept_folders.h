@@ -47,10 +47,10 @@ class KeptFolders {
   private:
     std::optional<KeptReason> WhyKeptInside(std::string_view folder) const;
 
-    std::set<FileId> drives_;     // the drives' folders and their holders
-    std::set<FileId> windows_;    // the Windows directory and its system folder
-    std::set<FileId> startMenu_;  // Programs and its holders
-    std::set<FileId> rootData_;   // the root's entries that are no drive's folder
+    std::set<FileId> drives_;    // the drives' folders and their holders
+    std::set<FileId> windows_;   // the Windows directory and its system folder
+    std::set<FileId> startMenu_; // Programs and its holders
+    std::set<FileId> rootData_;  // the root's entries that are no drive's folder
     std::optional<FileId> root_;
     mutable std::unordered_map<std::string, std::optional<KeptReason>> folders_;
 };

@@ -64,10 +64,10 @@ int main(int argc, char** argv) {
             std::cerr << "The folder " << typed << " cannot be entered.\n";
             return 1;
         }
-        const int status = uninstall::RunUnattendedRemoval(
-            parser.isSet(deleteUnlogged) ? uninstall::LeftoverAnswer::Delete
-                                         : uninstall::LeftoverAnswer::Keep,
-            std::cerr);
+        const int status = uninstall::RunUnattendedRemoval(parser.isSet(deleteUnlogged)
+                                                               ? uninstall::LeftoverAnswer::Delete
+                                                               : uninstall::LeftoverAnswer::Keep,
+                                                           std::cerr);
         // The command ends once the desktop's menu has lost the group too.
         return progman::UpdateDesktopMenuWithoutWindow(argv[0]).failures.empty() ? status : 1;
     }

@@ -81,8 +81,17 @@ win::DesktopMenuResult UpdateDesktopMenuWithoutWindow(const char* programName) {
     std::string platform = "offscreen";
     char* arguments[] = {name.data(), option.data(), platform.data(), nullptr};
     int count = 3;
-    const QGuiApplication drawing(count, arguments);
-    return UpdateDesktopMenu();
+    // Qt's notes about the session (no runtime folder, say) are not the
+    // command's to print: its standard error says what the command did.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    win::DesktopMenuResult result;
+    {
+        const QGuiApplication drawing(count, arguments);
+        result = UpdateDesktopMenu();
+    }
+    qInstallMessageHandler(previous);
+    return result;
 }
 
 } // namespace progman

@@ -20,6 +20,9 @@ namespace uninstall {
 enum class LeftoverAnswer { Keep, Delete };
 
 struct InstallFolderPlan {
+    // The folder as the log names it: the current directory is where a
+    // link led, and no longer tells that a link was on the way.
+    std::string folder;
     // What the folder holds that the installation did not put there.
     Leftovers leftovers;
     // Why the folder stays whatever the user answers, as the end of a
@@ -35,12 +38,16 @@ struct InstallFolderPlan {
     bool AsksAboutLeftovers() const;
     // How the script takes the folder away, for the user's answer.
     InstallDirRemoval Removal(LeftoverAnswer answer) const;
+    // The folder that the script takes away: the link itself when the
+    // folder is one, otherwise the current directory.
+    std::string ScriptFolder(std::string_view currentDirectory) const;
     // A sentence for the user when the folder, or what lies behind it,
     // stays whatever the answer; empty otherwise.
-    std::string Notice(std::string_view installDir) const;
+    std::string Notice() const;
 };
 
-// Looks at the installation folder once, before anything is deleted.
-InstallFolderPlan PlanInstallFolder(const LineList& un, std::string_view installDir);
+// Looks at the installation folder, the current directory, once, before
+// anything is deleted.
+InstallFolderPlan PlanInstallFolder(const LineList& un, std::string_view currentDirectory);
 
 } // namespace uninstall

@@ -63,9 +63,10 @@ int Remove(LeftoverAnswer unlogged, std::ostream& messages) {
     const InstallFolderPlan plan = PlanInstallFolder(un, installDir);
     const std::vector<std::string> removed = RemovedPaths(un);
     LineList batfile;
-    Uninstall(un, batfile, installDir, plan.Removal(unlogged), ScriptWait::UntilEnded);
+    Uninstall(un, batfile, plan.ScriptFolder(installDir), plan.Removal(unlogged),
+              ScriptWait::UntilEnded);
     int status = 0;
-    const std::string notice = plan.Notice(installDir);
+    const std::string notice = plan.Notice();
     if (!notice.empty()) {
         messages << win::AnsiToUtf8(notice) << '\n';
         status = 1;

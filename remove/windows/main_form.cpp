@@ -121,9 +121,9 @@ void TMain::Button1Click() {
     auto answer = uninstall::LeftoverAnswer::Keep;
     if (plan.AsksAboutLeftovers())
         answer = AskAboutLeftovers(this, installDir, plan.leftovers);
-    else if (const std::string notice = plan.Notice(installDir); !notice.empty())
+    else if (const std::string notice = plan.Notice(); !notice.empty())
         ShowNotice(this, notice);
-    uninstall::Uninstall(un, batfile, installDir, plan.Removal(answer));
+    uninstall::Uninstall(un, batfile, plan.ScriptFolder(installDir), plan.Removal(answer));
     // The removed group leaves the desktop's menu with it.
     progman::UpdateDesktopMenu();
     close();

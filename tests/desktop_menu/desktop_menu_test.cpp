@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QTest>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -33,6 +35,22 @@ const std::string kPrograms = R"(C:\WINDOWS\Start Menu\Programs\)";
 std::string EntryText(const std::string& file) {
     return TempRoot::readFile(win::GetDesktopMenuFolders()->applications /
                               (win::DesktopMenuPrefix() + file));
+}
+
+// A folder as the entries name it: letters, digits, "/", "." and "_" as
+// they are, every other byte as "%" and two hex digits.
+std::string Encoded(const std::string& folder) {
+    std::string encoded;
+    for (const unsigned char c : folder) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_') {
+            encoded += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            encoded += hex;
+        }
+    }
+    return encoded;
 }
 
 class DesktopMenuTest : public RootTest {
@@ -135,7 +153,8 @@ TEST_F(DesktopMenuTest, EntryStartsItsItemThroughProgramManager) {
                   id + "\nTryExec=" + progman + "\nExec=\"" + progman + "\" --root \"" +
                   root.path().string() + "\" --start-item -- \"Tools\" \"Calc\"\nTerminal=false\n" +
                   "Categories=X-" + win::DesktopMenuPrefix() +
-                  "Tools;\nX-Vantorel-Root=" + win::DesktopMenuKey() + "\n");
+                  "Tools;\nX-Vantorel-Root=" + win::DesktopMenuKey() +
+                  "\nX-Vantorel-Root-Folder=" + Encoded(root.path().string()) + "\n");
 }
 
 TEST_F(DesktopMenuTest, ReconcileWithNothingChangedWritesNothing) {
@@ -261,7 +280,9 @@ TEST_F(DesktopMenuTest, ARootDeletedByHandLosesItsFilesAtAnyRootsReconcile) {
     EXPECT_TRUE(result.failures.empty());
     EXPECT_EQ(result.removed, secondFiles.size());
     EXPECT_EQ(FilesWithPrefix(secondPrefix), std::set<std::string>{forged.filename().string()});
-    EXPECT_EQ(ListMenuFiles(), firstFiles);
+    MenuFiles expected = firstFiles;
+    expected.applications.insert(forged.filename().string());
+    EXPECT_EQ(ListMenuFiles(), expected);
 }
 
 // The entries declare no file types, so no MIME cache is made for them; a

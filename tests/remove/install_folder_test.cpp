@@ -46,7 +46,8 @@ const FolderCase kFolders[] = {
     {"DriveRoot", [](const TempRoot&) { return std::string("C:\\"); },
      "a drive or a folder that holds one", InstallDirRemoval::KeepFolder,
      InstallDirRemoval::KeepFolder},
-    {"WindowsDirectory", [](const TempRoot&) { return std::string("c:\\program files\\..\\WINDOWS"); },
+    {"WindowsDirectory",
+     [](const TempRoot&) { return std::string("c:\\program files\\..\\WINDOWS"); },
      "the Windows directory or its system folder", InstallDirRemoval::KeepFolder,
      InstallDirRemoval::KeepFolder},
     {"StartMenu", [](const TempRoot&) { return std::string("C:\\windows\\START MENU"); },
@@ -87,8 +88,8 @@ class InstallFolder : public RootTest, public ::testing::WithParamInterface<Fold
 TEST_P(InstallFolder, StaysWhenItMustAndIsAskedAboutOnlyWhenTheAnswerCounts) {
     const FolderCase& folder = GetParam();
     const std::string path = folder.make(root);
-    const LineList un({"Title", path + "\\a.exe", "+C:\\WINDOWS\\Start Menu\\Programs\\G\\",
-                       ":" + path + "\\"});
+    const LineList un(
+        {"Title", path + "\\a.exe", "+C:\\WINDOWS\\Start Menu\\Programs\\G\\", ":" + path + "\\"});
     const uninstall::InstallFolderPlan plan = uninstall::PlanInstallFolder(un, path);
     EXPECT_EQ(plan.kept, folder.kept);
     EXPECT_EQ(plan.Removal(LeftoverAnswer::Keep), folder.whenKept);
@@ -97,7 +98,7 @@ TEST_P(InstallFolder, StaysWhenItMustAndIsAskedAboutOnlyWhenTheAnswerCounts) {
     // it stays instead.
     const bool ordinary = std::string(folder.name) == "Ordinary";
     EXPECT_EQ(plan.AsksAboutLeftovers(), ordinary);
-    EXPECT_EQ(plan.Notice(path).empty(), ordinary);
+    EXPECT_EQ(plan.Notice().empty(), ordinary);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, InstallFolder, ::testing::ValuesIn(kFolders),
@@ -108,12 +109,27 @@ class InstallFolderAlone : public RootTest {};
 TEST_F(InstallFolderAlone, AnOrdinaryFolderWithNothingElseInItGoesWhole) {
     fs::create_directories(root.driveC() / "app");
     TempRoot::writeFile(root.driveC() / "app" / "a.exe", "installed");
-    const LineList un({"Title", "C:\\app\\a.exe", "+C:\\WINDOWS\\Start Menu\\Programs\\G\\",
-                       ":C:\\app\\"});
+    const LineList un(
+        {"Title", "C:\\app\\a.exe", "+C:\\WINDOWS\\Start Menu\\Programs\\G\\", ":C:\\app\\"});
     const uninstall::InstallFolderPlan plan = uninstall::PlanInstallFolder(un, "C:\\app");
     EXPECT_FALSE(plan.AsksAboutLeftovers());
     EXPECT_EQ(plan.Removal(LeftoverAnswer::Keep), InstallDirRemoval::WholeTree);
-    EXPECT_EQ(plan.Notice("C:\\app"), "");
+    EXPECT_EQ(plan.Notice(), "");
+}
+
+// The current directory is where the link led: the log still tells that
+// the installation's folder is the link, and the script takes the link.
+TEST_F(InstallFolderAlone, AFolderEnteredThroughItsLinkIsStillTheLink) {
+    fs::create_directory_symlink(root.driveC() / "elsewhere", root.driveC() / "app");
+    TempRoot::writeFile(root.driveC() / "elsewhere" / "a.exe", "installed");
+    const LineList un(
+        {"Title", "C:\\app\\a.exe", "+C:\\WINDOWS\\Start Menu\\Programs\\G\\", ":C:\\app\\"});
+    const uninstall::InstallFolderPlan plan = uninstall::PlanInstallFolder(un, "C:\\elsewhere");
+    EXPECT_TRUE(plan.isLink);
+    EXPECT_EQ(plan.folder, "C:\\app");
+    EXPECT_EQ(plan.ScriptFolder("C:\\elsewhere"), "C:\\app");
+    EXPECT_EQ(plan.Removal(LeftoverAnswer::Delete), InstallDirRemoval::RemoveLink);
+    EXPECT_EQ(plan.leftovers.files, 1u); // what lies behind the link is the user's
 }
 
 } // namespace

@@ -57,9 +57,8 @@ class KeptFolders : public RootTest {
         std::size_t at = 0;
         for (int line = 0; line < 3; ++line)
             at = script.find("\r\n", at) + 2;
-        TempRoot::writeFile(media / "setup.ini",
-                            destination + "\r\n" + group + "\r\n" + title + "\r\n" +
-                                script.substr(at));
+        TempRoot::writeFile(media / "setup.ini", destination + "\r\n" + group + "\r\n" + title +
+                                                     "\r\n" + script.substr(at));
         return media;
     }
 
@@ -114,7 +113,7 @@ TEST_F(KeptFolders, AnInstallationIntoTheWindowsDirectoryLeavesItWhole) {
     const ProgramRun removal = Remove("C:\\WINDOWS", "--delete-unlogged");
     ASSERT_TRUE(removal.finished);
     EXPECT_EQ(removal.exitCode, 1);
-    EXPECT_EQ(removal.err, "The folder C:\\WINDOWS is kept: it is the Windows directory or its "
+    EXPECT_EQ(removal.err, "The folder c:\\WINDOWS is kept: it is the Windows directory or its "
                            "system folder.\n");
     EXPECT_EQ(TempRoot::readFile(windows / "games.ini"), "the catalogue");
     EXPECT_EQ(TempRoot::readFile(windows / "system/other.dll"), "another product's");
@@ -218,8 +217,7 @@ TEST_F(KeptFolders, CommandsReturnWithTheGroupAndTheMenuAsTheyLeaveThem) {
         EXPECT_TRUE(menu.contains(name)) << name;
 
     EndProgramManager();
-    const ProgramRun removal =
-        Remove(R"(c:\program files\Vantorel Sample)", "--keep-unlogged");
+    const ProgramRun removal = Remove(R"(c:\program files\Vantorel Sample)", "--keep-unlogged");
     EXPECT_EQ(removal.exitCode, 0) << removal.err;
     EXPECT_EQ(MenuFilesOfRoot(), (std::map<std::string, std::string>{}));
 }
@@ -231,8 +229,7 @@ TEST_F(KeptFolders, TheUsersFileThatStaysIsNamedAsItIs) {
     ASSERT_EQ(Install(Media("media", "\\Vantorel Sample")).exitCode, 0);
     const fs::path folder = root.driveC() / "program files/Vantorel Sample";
     TempRoot::writeFile(folder / "sample.dat", "mine");
-    const ProgramRun removal =
-        Remove(R"(c:\program files\Vantorel Sample)", "--keep-unlogged");
+    const ProgramRun removal = Remove(R"(c:\program files\Vantorel Sample)", "--keep-unlogged");
     EXPECT_EQ(removal.exitCode, 1);
     EXPECT_EQ(removal.err, "Not removed: c:\\program files\\Vantorel Sample\\sample.dat\n"
                            "Not removed: c:\\program files\\Vantorel Sample\n");

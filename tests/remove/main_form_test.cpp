@@ -172,6 +172,42 @@ INSTANTIATE_TEST_SUITE_P(
                         "rd \"C:\\WINDOWS\\Start Menu\\Programs\\Skyline\"", "del c:\\gunin.bat"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A folder that holds another installation stays whatever the answer: the
+// window asks nothing, says why, and the script leaves the folder.
+TEST_F(MainForm, AFolderThatMustStayIsNamedWithItsReasonInsteadOfAQuestion) {
+    Install();
+    TempRoot::writeFile(App() / "inner" / "unin.ini", "Inner Product\r\n");
+    TempRoot::writeFile(App() / "inner" / "INNER.EXE", "another product");
+    ShowAndActivate();
+
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModalShows([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_TRUE(box);
+        text = box->text();
+        icon = box->icon();
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(Main.Button1, Qt::LeftButton);
+
+    EXPECT_TRUE(WaitUntilHidden());
+    EXPECT_EQ(text, "The folder c:\\app is kept: it is a folder that holds another "
+                    "installation's unin.ini.");
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_FALSE(fs::exists(App() / "PINBALL.EXE"));
+    EXPECT_EQ(TempRoot::readFile(App() / "inner" / "INNER.EXE"), "another product");
+    EXPECT_EQ(Main.batfile.text(), "@echo off\r\n"
+                                   ":here\r\n"
+                                   "del \"C:\\app\\remove.exe\" >nul\r\n"
+                                   "cls\r\n"
+                                   "if exist \"C:\\app\\remove.exe\" goto here\r\n"
+                                   "del \"C:\\app\\unin.ini\"\r\n"
+                                   "rd \"C:\\WINDOWS\\Start Menu\\Programs\\Skyline\"\r\n"
+                                   "del c:\\gunin.bat\r\n");
+}
+
 TEST_F(MainForm, UnwritableScriptShowsTheErrorDeletesNothingAndEnds) {
     Install();
     TempRoot::writeFile(root.driveC() / "gunin.bat", "old");
