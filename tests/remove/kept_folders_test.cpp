@@ -98,14 +98,15 @@ class KeptFolders : public RootTest {
     }
 };
 
-// The road: the media's destination line leads into C:\WINDOWS, and
-// the removal is told to delete what the installation did not put there.
+// An installation whose destination is C:\WINDOWS, removed with the order to
+// delete what the installation did not put there.
 TEST_F(KeptFolders, AnInstallationIntoTheWindowsDirectoryLeavesItWhole) {
     const fs::path windows = root.driveC() / "WINDOWS";
     TempRoot::writeFile(windows / "games.ini", "the catalogue");
     TempRoot::writeFile(windows / "system/other.dll", "another product's");
     TempRoot::writeFile(Programs() / "Other/keep.lnk", "another group");
-    const ProgramRun install = Install(Media("media", "\\..\\WINDOWS"));
+    const ProgramRun install =
+        Install(Media("media", "\\Vantorel Sample"), {"--dest", "C:\\WINDOWS"});
     ASSERT_EQ(install.exitCode, 0) << install.err;
     ASSERT_TRUE(fs::exists(windows / "unin.ini"));
     ASSERT_TRUE(fs::exists(windows / "sample.exe"));
@@ -113,7 +114,7 @@ TEST_F(KeptFolders, AnInstallationIntoTheWindowsDirectoryLeavesItWhole) {
     const ProgramRun removal = Remove("C:\\WINDOWS", "--delete-unlogged");
     ASSERT_TRUE(removal.finished);
     EXPECT_EQ(removal.exitCode, 1);
-    EXPECT_EQ(removal.err, "The folder c:\\WINDOWS is kept: it is the Windows directory or its "
+    EXPECT_EQ(removal.err, "The folder C:\\WINDOWS is kept: it is the Windows directory or its "
                            "system folder.\n");
     EXPECT_EQ(TempRoot::readFile(windows / "games.ini"), "the catalogue");
     EXPECT_EQ(TempRoot::readFile(windows / "system/other.dll"), "another product's");
