@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    win::RequireDisplay("--unattended [--source DIR] [--dest DIR] [--group NAME]");
     QApplication app(argc, argv);
     QApplication::setApplicationName("installer");
     QApplication::setDesktopFileName("vantorel-installer"); // its windows' desktop entry

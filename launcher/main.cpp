@@ -239,6 +239,8 @@ int main(int argc, char** argv) {
     if (const QCommandLineOption* command = ChosenCommand(parser, options))
         return RunCommand(parser, options, *command);
 
+    win::RequireDisplay("--list, --run NAME, --add NAME --run-file CMD, --delete NAME, --import "
+                        "FOLDER and the other catalogue commands of --help");
     // One window per root: a second start brings the first one up.
     WindowService service;
     if (const std::optional<int> status = service.Claim())

@@ -1,6 +1,7 @@
 #include "platform/dde.h"
 
 #include "platform/drives.h"
+#include "platform/private_folder.h"
 #include "platform/processes.h"
 #include "platform/unique_fd.h"
 
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <thread>
@@ -53,7 +55,15 @@ bool SendAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-DdeServiceAddress DdeAddressOf(std::string_view service) {
+fs::path DdeSocketFolder() {
+    // Only an absolute runtime folder counts, as the base directory rules say.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/')
+        return fs::path(runtime) / "vantorel";
+    return RootDirectory() / "dde" / "sockets";
+}
+
+std::string DdeSocketName(std::string_view service) {
     // The root as the file system knows it, so that every spelling of one
     // root reaches the same service.
     std::error_code error;
@@ -67,16 +77,26 @@ DdeServiceAddress DdeAddressOf(std::string_view service) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    // The service's name is there only to be read in a socket listing; it
-    // is cut so that the whole always fits.
-    const std::string name = "vantorel-dde-" + std::to_string(::geteuid()) + '-' + hex + '-' +
-                             upper.substr(0, kShownServiceLength);
+    // The service's name is there only to be read in a listing of the folder.
+    std::string shown;
+    for (const char c : upper.substr(0, kShownServiceLength))
+        shown += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return std::string(hex) + '-' + shown;
+}
 
+DdeServiceAddress DdeAddressOf(std::string_view service) {
     DdeServiceAddress result;
+    PrivateFolder folder = OpenPrivateFolder(DdeSocketFolder());
+    if (!folder.fd) {
+        result.refusal = "the folder " + folder.reason;
+        return result;
+    }
+    // Through the folder's handle: the folder checked is the folder used.
+    const std::string path = PathThroughHandle(folder.fd.get(), DdeSocketName(service));
+    result.folder = std::move(folder.fd);
     result.address.sun_family = AF_UNIX;
-    // A leading NUL byte puts the name in the abstract namespace.
-    std::memcpy(result.address.sun_path + 1, name.data(), name.size());
-    result.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    std::memcpy(result.address.sun_path, path.data(), path.size());
+    result.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
     return result;
 }
 
@@ -113,12 +133,13 @@ bool DdeClientConv::Connect() {
     CloseLink();
     const DdeServiceAddress service = DdeAddressOf(service_);
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd)
+    if (!fd || service.length == 0)
         return false;
     if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&service.address), service.length) !=
         0)
         return false;
-    // A server of another user that took the name gets nothing.
+    // Only this user can make a socket in the folder; a server of another
+    // user (reached some other way) still gets nothing.
     if (!PeerIsThisUser(fd.get()))
         return false;
     if (!SendAll(fd.get(), Frame(topic_)))

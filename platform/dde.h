@@ -1,11 +1,13 @@
 #pragma once
-// DDE, client side. A DDE service is a Unix-domain stream socket named in
-// Linux's abstract namespace (no file, so the root's length never matters):
-// the name holds the user's id and a hash of the root and the service, so
-// each root has its own services. Both ends check that the other runs as the
-// same user, which keeps a service private to its user. A conversation
-// connects, sends the topic as its first frame, then one frame per execute
-// transaction; a frame is a 4-byte little-endian length and that many bytes.
+// DDE, client side. A DDE service is a Unix-domain stream socket in a folder
+// that only the user can enter (see DdeSocketFolder), so no other local user
+// can take a service's name or reach it; its name holds a hash of the root
+// and the service, so each root has its own services. Both ends also check
+// that the other runs as the same user. A conversation connects, sends the
+// topic as its first frame, then one frame per execute transaction; a frame
+// is a 4-byte little-endian length and that many bytes.
+
+#include "platform/unique_fd.h"
 
 #include <chrono>
 #include <filesystem>
@@ -17,14 +19,27 @@
 
 namespace win {
 
-// A local socket address and the length that belongs to it.
+// A local socket address and the length that belongs to it. The address
+// reaches the socket through the open socket folder, which it holds; when
+// the folder is not usable, length is 0 and refusal says why.
 struct DdeServiceAddress {
     sockaddr_un address{};
     socklen_t length = 0;
+    UniqueFd folder;
+    std::string refusal;
 };
 
-// The socket address of a service (the name without regard to case) on the
-// current root.
+// The folder of the user's DDE sockets: "vantorel" in $XDG_RUNTIME_DIR, or,
+// where that is not set, the root's "dde/sockets". It is made with mode 0700
+// and used only while it is a folder of this user that no one else may
+// enter.
+std::filesystem::path DdeSocketFolder();
+
+// The socket's name of a service (the name without regard to case) on the
+// current root, in the socket folder.
+std::string DdeSocketName(std::string_view service);
+
+// The socket address of a service on the current root.
 DdeServiceAddress DdeAddressOf(std::string_view service);
 
 // The file whose lock a running server of the service holds, in the root's

@@ -66,9 +66,16 @@ std::unique_ptr<DdeServer> DdeServer::Start(std::string_view service, std::strin
         ::write(server->lock_.get(), pid.data(), pid.size()) != static_cast<ssize_t>(pid.size()))
         throw Failure("Cannot create file " + lockFile.string());
 
-    // The name vanishes with the socket, so a server that died leaves
-    // nothing behind; a name still taken is held by another user's socket.
-    const DdeServiceAddress address = DdeAddressOf(service);
+    // Holding the lock, this server is the only one: a socket already at
+    // its name was left by one that died, and nothing listens there.
+    DdeServiceAddress address = DdeAddressOf(service);
+    if (address.length == 0)
+        throw Failure("Cannot serve DDE " + std::string(service) + ": " + address.refusal);
+    server->socketFolder_ = std::move(address.folder);
+    server->socketName_ = DdeSocketName(service);
+    if (::unlinkat(server->socketFolder_.get(), server->socketName_.c_str(), 0) != 0 &&
+        errno != ENOENT)
+        throw Failure("Cannot serve DDE " + std::string(service) + ": " + std::strerror(errno));
     server->listener_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!server->listener_ ||
         ::bind(server->listener_.get(), reinterpret_cast<const sockaddr*>(&address.address),
@@ -87,16 +94,13 @@ std::unique_ptr<DdeServer> DdeServer::Start(std::string_view service, std::strin
     return server;
 }
 
-DdeServer::~DdeServer() = default;
+DdeServer::~DdeServer() {
+    // Removed while the lock is still held: no new server has bound it yet.
+    if (listener_)
+        ::unlinkat(socketFolder_.get(), socketName_.c_str(), 0);
+}
 
 void DdeServer::ProcessEvents(int timeoutMs) {
-    if (processing_)
-        return;
-    processing_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{processing_};
     epoll_event ready[16];
     const int count = ::epoll_wait(events_.get(), ready, 16, timeoutMs);
     for (int i = 0; i < count; ++i) {
@@ -112,6 +116,25 @@ void DdeServer::ProcessEvents(int timeoutMs) {
         const auto found = conversations_.find(fd);
         if (found != conversations_.end() && !ReadConversation(found->second))
             Drop(found);
+    }
+    HandOverFrames();
+}
+
+void DdeServer::HandOverFrames() {
+    // A nested call leaves them to the call that is handing over already,
+    // which keeps their order and never runs the handler inside itself.
+    if (handingOver_)
+        return;
+    handingOver_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{handingOver_};
+    while (!frames_.empty()) {
+        std::string frame = std::move(frames_.front());
+        frames_.pop_front();
+        held_ -= frame.size();
+        onExecute_(frame);
     }
 }
 
@@ -168,12 +191,11 @@ bool DdeServer::ReadConversation(Conversation& conversation) {
             std::string& received = conversation.received;
             received.append(buffer, bytes);
             held_ += bytes;
-            // Complete frames are handled and a bad length is seen as soon
-            // as it arrives, so a client that keeps sending cannot pile up
-            // more than one frame here.
-            const std::size_t before = received.size();
-            const bool goesOn = HandleFrames(conversation);
-            held_ -= before - received.size();
+            // Complete frames are taken out and a bad length is seen as
+            // soon as it arrives, so a client that keeps sending cannot pile
+            // up more than one frame here; the frames taken stay counted
+            // until they are handed over.
+            const bool goesOn = TakeFrames(conversation);
             // Room that a large frame took is given back once it is handled.
             if (received.capacity() > 2 * received.size() + sizeof buffer)
                 received.shrink_to_fit();
@@ -188,7 +210,7 @@ bool DdeServer::ReadConversation(Conversation& conversation) {
     }
 }
 
-bool DdeServer::HandleFrames(Conversation& conversation) {
+bool DdeServer::TakeFrames(Conversation& conversation) {
     std::string& received = conversation.received;
     while (received.size() >= 4) {
         const std::uint32_t length = FrameLength(received);
@@ -198,6 +220,7 @@ bool DdeServer::HandleFrames(Conversation& conversation) {
             return true;
         std::string frame = received.substr(4, length);
         received.erase(0, 4 + std::size_t{length});
+        held_ -= 4 + std::size_t{length};
         if (!conversation.topicRead) {
             if (CompareText(frame, topic_) != 0)
                 return false;
@@ -206,7 +229,8 @@ bool DdeServer::HandleFrames(Conversation& conversation) {
         }
         // Text ends at its NUL, as a DDE text transaction does.
         frame.resize(std::strlen(frame.c_str()));
-        onExecute_(frame);
+        held_ += frame.size();
+        frames_.push_back(std::move(frame));
     }
     return true;
 }

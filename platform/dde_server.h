@@ -8,11 +8,14 @@
 // The server runs on its owner's thread: its one descriptor, WaitFd(),
 // becomes readable whenever a conversation starts or sends something, and
 // ProcessEvents() then does the work. An event loop can watch that
-// descriptor; a plain loop can call ProcessEvents() with a timeout.
+// descriptor; a plain loop can call ProcessEvents() with a timeout. The
+// socket is made afresh by each server (one left by a server that died is
+// removed, as the lock shows that none serves) and removed when it ends.
 
 #include "platform/unique_fd.h"
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,7 +30,8 @@ class DdeServer {
     using ExecuteHandler = std::function<void(const std::string& text)>;
 
     // What all conversations together may hold of frames that have not
-    // arrived whole; ample for any real command list.
+    // arrived whole or not been handed over yet; ample for any real command
+    // list.
     static constexpr std::size_t kMemoryCap = 64 * 1024 * 1024;
 
     // Starts serving. Returns null when a server of this service is already
@@ -43,9 +47,11 @@ class DdeServer {
 
     int WaitFd() const { return events_.get(); }
     // Waits up to timeoutMs (0: not at all) for activity, then accepts new
-    // conversations and handles every complete frame that has arrived. A
-    // call from inside the handler (a modal box's nested event loop, say)
-    // does nothing; the outer call goes on with the rest.
+    // conversations, reads what has arrived and hands every complete frame
+    // to the handler. A call from inside the handler (a modal box's nested
+    // event loop, say) reads and accepts as well, so the descriptor does not
+    // stay readable, but keeps the frames for the outer call, which hands
+    // them over in order once the handler has returned.
     void ProcessEvents(int timeoutMs = 0);
 
   private:
@@ -64,19 +70,24 @@ class DdeServer {
     // False when the conversation has ended (closed by the client, or not
     // for our topic) and should be dropped.
     bool ReadConversation(Conversation& conversation);
-    bool HandleFrames(Conversation& conversation);
+    // Moves the complete frames out of what the conversation received.
+    bool TakeFrames(Conversation& conversation);
+    void HandOverFrames();
     void Drop(std::map<int, Conversation>::iterator conversation);
 
     std::string topic_;
     ExecuteHandler onExecute_;
     UniqueFd lock_;
+    UniqueFd socketFolder_;
+    std::string socketName_;
     UniqueFd listener_;
     UniqueFd events_;
     UniqueFd acceptPause_;
     std::map<int, Conversation> conversations_;
+    std::deque<std::string> frames_; // complete, not yet handed to the handler
     std::size_t memoryCap_;
-    std::size_t held_ = 0; // bytes of unfinished frames, all conversations together
-    bool processing_ = false;
+    std::size_t held_ = 0; // bytes of frames not yet handed over, all conversations together
+    bool handingOver_ = false;
 };
 
 } // namespace win

@@ -1,6 +1,7 @@
 #include "platform/drives.h"
 
 #include "platform/ansi.h"
+#include "platform/drives_report.h"
 #include "platform/failure.h"
 #include "platform/host_paths_internal.h"
 #include "platform/time_stamps.h"
@@ -132,14 +133,18 @@ struct ParsedDrives {
 ParsedDrives ParseDrives(const fs::path& root, std::string_view bytes) {
     std::map<char, fs::path> hosts; // a later line for a letter wins
     std::size_t start = 0;
-    while (start < bytes.size()) {
+    // Lines as a line list counts them: CR, LF and the pair CR LF end one.
+    for (std::size_t number = 1; start < bytes.size(); ++number) {
         std::size_t stop = bytes.find_first_of("\r\n", start);
         if (stop == std::string_view::npos)
             stop = bytes.size();
         const std::string_view line = bytes.substr(start, stop - start);
-        start = stop + 1;
-        if (line.size() < 3 || !IsAsciiLetter(line[0]) || line[1] != '=')
+        start = stop + (bytes.substr(stop, 2) == "\r\n" ? 2 : 1);
+        if (line.size() < 3 || !IsAsciiLetter(line[0]) || line[1] != '=') {
+            if (line.find_first_not_of(" \t") != std::string_view::npos)
+                detail::SayMalformedDrivesLine(root / kDrivesFile, number, std::string(line));
             continue;
+        }
         const fs::path host = root / fs::path(line.substr(2)); // an absolute path replaces root
         hosts[UpperLetter(line[0])] = WithoutTrailingSeparator(host.lexically_normal());
     }

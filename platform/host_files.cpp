@@ -1,5 +1,6 @@
 #include "platform/host_files_internal.h"
 
+#include "platform/hidden_names_internal.h"
 #include "platform/running_programs.h"
 #include "platform/unique_fd.h"
 
@@ -90,38 +91,6 @@ bool CopyContent(int from, int to) {
 }
 
 namespace {
-
-constexpr std::string_view kHiddenPrefix = ".vantorel-";
-
-// A hidden name in folder that nothing else uses yet, for a file that is
-// renamed over its target at once. Folder listings never show it.
-std::string HiddenTemporaryName() {
-    static std::mt19937_64 random{std::random_device{}()};
-    return std::string(kHiddenPrefix) + std::to_string(getpid()) + '-' + std::to_string(random());
-}
-
-// The process that made a hidden temporary name (".vantorel-PID-N"), or
-// nullopt when the name is not one of ours.
-std::optional<pid_t> MakerOfHiddenName(std::string_view name) {
-    if (!name.starts_with(kHiddenPrefix))
-        return std::nullopt;
-    name.remove_prefix(kHiddenPrefix.size());
-    const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || dash == name.size() - 1)
-        return std::nullopt;
-    const std::string_view number = name.substr(dash + 1);
-    if (!std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
-    if (error != std::errc() || end != name.data() + dash || pid <= 0)
-        return std::nullopt;
-    return pid;
-}
-
-bool IsRunning(pid_t pid) {
-    return kill(pid, 0) == 0 || errno != ESRCH;
-}
 
 // A process killed between giving its temporary file a hidden name and
 // renaming it over the target leaves that name behind. The first write of
@@ -228,6 +197,7 @@ std::atomic<bool> linkByDescriptor{true};
 class TemporaryFile {
   public:
     TemporaryFile(const std::string& folder, mode_t mode) : folder_(folder) {
+        RemoveLeftHiddenNames();
         LeftBehind().sweepOnce(folder);
         fd_.reset(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (fd_)
@@ -235,10 +205,13 @@ class TemporaryFile {
         for (int attempt = 0; attempt < 100 && !fd_ && (attempt == 0 || errno == EEXIST);
              ++attempt) {
             namedPath_ = folder + '/' + HiddenTemporaryName();
+            note_.emplace(namedPath_);
             fd_.reset(open(namedPath_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
         }
-        if (!fd_)
+        if (!fd_) {
             namedPath_.clear();
+            note_.reset();
+        }
     }
     ~TemporaryFile() {
         if (!namedPath_.empty())
@@ -306,6 +279,7 @@ class TemporaryFile {
             for (int attempt = 0; attempt < 100 && errno == EEXIST && namedPath_.empty();
                  ++attempt) {
                 const std::string hidden = folder_ + '/' + HiddenTemporaryName();
+                note_.emplace(hidden);
                 if (link(hidden))
                     namedPath_ = hidden;
             }
@@ -315,6 +289,7 @@ class TemporaryFile {
         if (rename(namedPath_.c_str(), target.c_str()) != 0)
             return false;
         namedPath_.clear();
+        note_.reset();
         return true;
     }
 
@@ -388,6 +363,8 @@ class TemporaryFile {
 
     std::string folder_;
     UniqueFd fd_;
+    // Noted before the name exists, and dropped once it is gone.
+    std::optional<HiddenNameNote> note_;
     std::string namedPath_;
 };
 

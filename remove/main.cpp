@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
         return progman::UpdateDesktopMenuWithoutWindow(argv[0]).failures.empty() ? status : 1;
     }
 
+    win::RequireDisplay("--unattended [--folder DIR]");
     QApplication app(argc, argv);
     QApplication::setApplicationName("remove");
     QApplication::setDesktopFileName("vantorel-remove"); // its windows' desktop entry

@@ -68,6 +68,23 @@ void ParseProgramArguments(QCommandLineParser& parser, int argc, char** argv,
         RefuseUsage(parser, "Unexpected argument '" + parser.positionalArguments().back() + "'.");
 }
 
+bool HasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+void RequireDisplay(const QString& withoutDesktop) {
+    if (HasDisplay())
+        return;
+    QString text = ProgramName() + ": needs a desktop to show its window, and neither DISPLAY nor "
+                                   "WAYLAND_DISPLAY is set.";
+    if (!withoutDesktop.isEmpty())
+        text += " Without a desktop: " + ProgramName() + ' ' + withoutDesktop;
+    Print(stderr, text + '\n');
+    std::exit(1);
+}
+
 void RefuseUsage(const QCommandLineParser& parser, const QString& reason) {
     Print(stderr, ProgramName() + ": " + reason + "\n\n" + Usage(parser));
     std::exit(2);

@@ -22,6 +22,17 @@ QString SuiteVersion();
 void ParseProgramArguments(QCommandLineParser& parser, int argc, char** argv,
                            const QString& description, int positionalLimit = 0);
 
+// True when the program can show windows: a desktop is named (DISPLAY,
+// WAYLAND_DISPLAY), or Qt's platform is chosen outright (QT_QPA_PLATFORM, as
+// the tests choose their offscreen one).
+bool HasDisplay();
+
+// For a program that is about to open its window: without a display, says
+// that the program needs a desktop and, when there is one, which form of it
+// works without (withoutDesktop, the options after the program's name), and
+// ends the program with status 1. Qt itself would abort.
+void RequireDisplay(const QString& withoutDesktop = {});
+
 // Ends the program with status 2 after printing the reason and the usage to
 // standard error: for a combination of options the parser cannot refuse by
 // itself.

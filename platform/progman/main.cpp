@@ -42,20 +42,23 @@ int main(int argc, char** argv) {
     options.addOption(rootOption);
     options.addOption(startOption);
     // A DDE client that starts it names its topic as the one argument.
-    options.addPositionalArgument("group", "With --start-item: the group's folder name.");
-    options.addPositionalArgument("item", "With --start-item: the item's name.");
+    options.addPositionalArgument("group", "With --start-item: the group's folder name.",
+                                  "[group]");
+    options.addPositionalArgument("item", "With --start-item: the item's name.", "[item]");
     win::ParseProgramArguments(options, argc, argv,
                                "Program Manager of the stand-in root: serves the DDE service "
                                "PROGMAN and shows the Start Menu folders as group windows.",
                                2);
-    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") &&
-                          qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-                          qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    const bool headless = !win::HasDisplay();
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("progman");
     QApplication::setDesktopFileName("vantorel-progman"); // its windows' desktop entry
+    // No one could close a box: a failure is said and the program goes on
+    // (or, starting an item, ends).
+    if (headless)
+        win::ShowFailuresOnStandardError();
 
     if (options.isSet(rootOption))
         setenv("VANTOREL_ROOT", options.value(rootOption).toStdString().c_str(), 1);
@@ -91,7 +94,9 @@ int main(int argc, char** argv) {
             win::ToHostPath(progman::ProgramsFolder()).value_or(std::filesystem::path());
         win::InstallSystemPrograms();
         server = win::DdeServer::Start("PROGMAN", "PROGMAN", [&](const std::string& text) {
-            win::RunHandler([&] { groups.RunTransaction(text); });
+            // A box shown from here would run its event loop inside the
+            // server's handler.
+            win::RunHandlerShowingFailureLater([&] { groups.RunTransaction(text); });
             window->Refresh();
             updateDesktopMenu();
         });

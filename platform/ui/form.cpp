@@ -1,5 +1,6 @@
 #include "platform/ui/form.h"
 
+#include "platform/drives_report.h"
 #include "platform/ui/handlers.h"
 
 #include <QCloseEvent>
@@ -24,6 +25,9 @@ void Form::MakeMainForm() {
     // The program ends when its main form closes, not when the last visible
     // window goes away (the main form hides while a modal window shows).
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // A drives file line that maps no drive is shown once, when the program
+    // is back in its event loop.
+    SetDrivesFileReport(&ShowFailureLater);
 }
 
 void Form::ShowModal() {

@@ -330,24 +330,73 @@ TEST_F(DdeServerTest, ServerThatDiedIsReplaced) {
     ExpectWellBehavedConversationServed(*server);
 }
 
-// The service is private: another user's conversation is not served.
+// The service is private: another user's conversation is not served, even
+// one that reaches the socket by a way other than its folder (here a second
+// name for it that everyone may use).
 TEST_F(DdeServerTest, ConversationOfAnotherUserIsRefused) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can connect as another user";
     auto server = StartServer();
     ASSERT_TRUE(server);
-    const win::DdeServiceAddress address = win::DdeAddressOf("PROGMAN");
+    std::string doorFolder = (fs::temp_directory_path() / "vantorel-door-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(doorFolder.data()));
+    const struct RemoveDoor {
+        fs::path folder;
+        ~RemoveDoor() { fs::remove_all(folder); }
+    } removeDoor{doorFolder};
+    fs::permissions(doorFolder, fs::perms::owner_all | fs::perms::others_exec);
+    const fs::path door = fs::path(doorFolder) / "door";
+    const fs::path socket =
+        std::getenv("XDG_RUNTIME_DIR") / fs::path("vantorel") / win::DdeSocketName("PROGMAN");
+    ASSERT_EQ(::link(socket.c_str(), door.c_str()), 0);
+    fs::permissions(door, fs::perms::all);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, door.c_str(), door.native().size());
+
     const std::string bytes = Frame("PROGMAN") + Frame(kCommands + '\0');
     const AsAnotherUser stranger([&] {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        return ::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) ==
-                   0 &&
+        return ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
                ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     });
     ASSERT_TRUE(stranger.succeeded());
     Drain(*server);
     EXPECT_TRUE(received.empty());
     ExpectWellBehavedConversationServed(*server);
+}
+
+// A call from inside the handler reads what has come, so a conversation
+// that has ended no longer keeps the server's descriptor readable (an
+// event loop watching it would spin), and keeps the frames for later.
+TEST_F(DdeServerTest, NestedCallEmptiesTheQueueOfEventsAndKeepsTheFrames) {
+    std::unique_ptr<win::DdeServer> server;
+    std::vector<bool> readableAfterNestedCall;
+    server = win::DdeServer::Start("PROGMAN", "PROGMAN", [&](const std::string& text) {
+        received.push_back(text);
+        if (received.size() > 1)
+            return;
+        // The second conversation comes whole and ends while this one is
+        // being handled.
+        {
+            win::UniqueFd client = ConnectRaw("PROGMAN");
+            SendConversation(client);
+        }
+        for (int round = 0; round < 50 && !IsReadable(server->WaitFd()); ++round)
+            ::usleep(10'000);
+        for (int round = 0; round < 5; ++round)
+            server->ProcessEvents(10);
+        readableAfterNestedCall.push_back(IsReadable(server->WaitFd()));
+        EXPECT_EQ(received.size(), 1u); // nothing handed over inside
+    });
+    ASSERT_TRUE(server);
+    {
+        win::UniqueFd client = ConnectRaw("PROGMAN");
+        SendConversation(client);
+    }
+    ASSERT_TRUE(Serve(*server, 2));
+    EXPECT_EQ(readableAfterNestedCall, std::vector<bool>{false});
+    EXPECT_EQ(received, (std::vector<std::string>{kCommands, kCommands}));
 }
 
 } // namespace

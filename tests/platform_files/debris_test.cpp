@@ -1,6 +1,7 @@
 // A write killed by the kernel between giving its new file a hidden name and
 // renaming that over the old file leaves the hidden name behind; the next
-// write into the folder removes it, and nothing that merely looks like it.
+// write into the folder removes it, and nothing that merely looks like it,
+// and so does the next write of any later process, into any folder.
 
 #include "platform/files.h"
 #include "tests/support/injected_run.h"
@@ -96,6 +97,33 @@ TEST_P(KilledWrite, LeavesAHiddenNameThatTheNextWriteRemoves) {
     EXPECT_TRUE(fs::is_directory(Data() / (".vantorel-" + dead + "-8")));
     EXPECT_TRUE(fs::is_symlink(Data() / (".vantorel-" + dead + "-9")));
     EXPECT_EQ(TempRoot::readFile(Data() / "kept.ini"), "old");
+}
+
+// A folder that nothing writes to again keeps no hidden name either: the
+// first write of any later process of ours, into whatever folder, removes it
+// (here a reinstall's file in the system folder, then a settings file).
+TEST_F(RootTest, HiddenNameOfAKilledWriteGoesWithTheNextWriteAnywhere) {
+    if (!StraceInstalled())
+        GTEST_SKIP() << "strace is not installed";
+    const fs::path system = root.driveC() / "WINDOWS" / "system";
+    TempRoot::writeFile(system / "kept.dll", "old");
+    ASSERT_TRUE(WriteKilledAtRename("C:\\WINDOWS\\system\\kept.dll", "new"));
+    ASSERT_EQ(HiddenNamesIn(system).size(), 1u);
+
+    ASSERT_TRUE(win::WriteWholeFile("C:\\WINDOWS\\tess.ini", "settings"));
+    EXPECT_TRUE(HiddenNamesIn(system).empty());
+    EXPECT_EQ(TempRoot::readFile(system / "kept.dll"), "old");
+    EXPECT_TRUE(fs::is_empty(root.path() / "unfinished"));
+}
+
+// A write that ends normally takes its note with it.
+TEST_F(RootTest, FinishedReplaceLeavesNoNote) {
+    ASSERT_TRUE(win::WriteWholeFile("C:\\data.ini", "first"));
+    ASSERT_TRUE(win::WriteWholeFile("C:\\data.ini", "second"));
+    EXPECT_EQ(TempRoot::readFile(root.driveC() / "data.ini"), "second");
+    ASSERT_TRUE(fs::is_directory(root.path() / "unfinished"));
+    EXPECT_TRUE(fs::is_empty(root.path() / "unfinished"));
+    EXPECT_TRUE(HiddenNamesIn(root.driveC()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, KilledWrite, ::testing::ValuesIn(kNextWrites),

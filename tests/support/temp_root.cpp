@@ -55,6 +55,10 @@ TempRoot::TempRoot() : previousDirectory_(fs::current_path()) {
         throw std::runtime_error("cannot make the test's menu folders in " + home.string());
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    // The runtime folder (the DDE sockets') is the user's alone.
+    fs::create_directory(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
     RequireTemporaryMenuFolders();
     setenv("VANTOREL_ROOT", path_.c_str(), 1);
     win::RootDirectory(); // lay out the new root

@@ -2,11 +2,17 @@
 // started once, serves every later call, and is never started for a file
 // that is not there.
 
+#include "platform/dde.h"
 #include "platform/drives.h"
 #include "platform/help.h"
 #include "tests/winhelp/help_engine.h"
 
+#include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +39,48 @@ TEST_F(WinHelpProcessTest, OneEngineServesEveryCall) {
         EXPECT_TRUE(win::WinHelpA(nullptr, "games.hlp", win::HELP_CONTENTS));
         EXPECT_TRUE(win::WinHelpA(nullptr, "games.hlp", win::HELP_COMMAND, R"(JumpID("",""))"));
     }
+    EXPECT_EQ(EnginePid(), engine);
+    EXPECT_TRUE(IsRunning(engine));
+}
+
+// CPU time a process has used so far, in clock ticks (user and system).
+long CpuTicks(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field)
+        fields >> skipped;
+    long user = 0;
+    long system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
+// A help file the engine cannot show puts up its failure box (on the
+// offscreen screen, where no one closes it); the engine meanwhile stays
+// idle and serving.
+TEST_F(WinHelpProcessTest, FailureBoxLeavesTheEngineIdleAndServing) {
+    ASSERT_TRUE(win::WinHelpA(nullptr, R"(C:\games\games.hlp)", win::HELP_CONTENTS));
+    const pid_t engine = EnginePid();
+    ASSERT_NE(engine, 0);
+    {
+        // WinHelpA would not ask for a file that is not there.
+        win::DdeClientConv conversation;
+        conversation.SetLink("WINHELP", "WINHELP");
+        ASSERT_TRUE(conversation.OpenLink(std::chrono::milliseconds(0)));
+        ASSERT_TRUE(conversation.ExecuteMacroLines(
+            win::HelpRequestLines({win::HELP_CONTENTS, R"(C:\games\gone.hlp)", {}})));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long before = CpuTicks(engine);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long used = CpuTicks(engine) - before;
+    EXPECT_LT(used, ::sysconf(_SC_CLK_TCK) * 3 / 10) << "ticks in one second";
+
+    EXPECT_TRUE(
+        win::WinHelpA(nullptr, R"(C:\games\games.hlp)", win::HELP_COMMAND, R"(JumpID("",""))"));
     EXPECT_EQ(EnginePid(), engine);
     EXPECT_TRUE(IsRunning(engine));
 }

@@ -1,0 +1,39 @@
+#include "platform/private_folder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win {
+
+PrivateFolder OpenPrivateFolder(const std::filesystem::path& folder) {
+    PrivateFolder result;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder.parent_path(), ignored);
+    // Made closed from the start, so no one can enter it while it is new.
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        result.reason = "cannot make " + folder.string() + ": " + std::strerror(errno);
+        return result;
+    }
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!fd || ::fstat(fd.get(), &info) != 0) {
+        result.reason = "cannot open " + folder.string() + ": " + std::strerror(errno);
+        return result;
+    }
+    if (info.st_uid != ::geteuid())
+        result.reason = folder.string() + " belongs to another user";
+    else if ((info.st_mode & 077) != 0)
+        result.reason = folder.string() + " is open to other users";
+    else
+        result.fd = std::move(fd);
+    return result;
+}
+
+std::string PathThroughHandle(int folder, const std::string& name) {
+    return "/proc/self/fd/" + std::to_string(folder) + '/' + name;
+}
+
+} // namespace win
