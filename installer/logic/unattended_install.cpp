@@ -51,7 +51,8 @@ int Install(const UnattendedInstall& options, std::ostream& messages, int termin
     if (options.source) {
         const std::string source = RequireFolder(*options.source);
         if (!win::SetCurrentDirectoryA(source))
-            throw win::Failure("The folder " + source + " cannot be entered");
+            throw win::Failure("The folder " + win::Utf8ToAnsi(*options.source) +
+                               " cannot be entered"); // as typed: a host path stays one
     }
     // The main window's start-up.
     const std::string source = win::RequireCurrentDirectory(255);
