@@ -34,8 +34,7 @@ constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 // Copies bytes and permissions. With failIfExists an existing target makes it
 // fail. The copy is complete when it returns, and atomic: the target is the
 // old file or the whole new one, never a part, and a temporary file that a
-// crash leaves is removed by the next write into that folder (see
-// WriteWholeFile). It is on disk at the latest after the next
+// crash leaves is removed by the next write (see WriteWholeFile). It is on disk at the latest after the next
 // FlushCopiedFiles, which pays for the syncing of many copies at once.
 bool CopyFileA(std::string_view existingFile, std::string_view newFile, bool failIfExists);
 // Puts every copy that CopyFileA has made since the last call on disk: each
@@ -80,7 +79,7 @@ std::optional<std::string> ReadWholeFile(std::string_view path);
 // target's name, and the folder is flushed, so that a crash or a full disk
 // leaves the old file whole, and a file that was written survives a power
 // loss. A hidden temporary name that a process killed at the wrong moment
-// left behind is removed by the next write of a process of ours into that
+// left behind is removed by the next write of a process of ours, into any
 // folder, once the killed one has ended. Fails on a read-only or
 // in-use target, a missing folder or a bad name. An existing file keeps its
 // permissions.

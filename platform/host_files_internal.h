@@ -34,7 +34,8 @@ enum class Durability {
 // that is renamed over it at once; where the file system has no unnamed
 // files, the temporary file has that name from the start. A crash that
 // leaves such a name behind is cleared up by the next write of any of our
-// processes into that folder, once the process that made it has ended.
+// processes, once the process that made it has ended: into that folder, or,
+// through the note it made first (hidden_names_internal.h), into any.
 bool ReplaceFile(const std::string& target, mode_t mode, Durability durability,
                  const std::function<bool(int fd)>& writeContent);
 
