@@ -118,8 +118,9 @@ HiddenNameNote::HiddenNameNote(const std::string& path) {
     if (folder < 0)
         return;
     const std::string name = std::to_string(getpid()) + '-' + std::to_string(++count);
-    const std::string target = fs::absolute(path).string();
-    if (symlinkat(target.c_str(), folder, name.c_str()) != 0)
+    std::error_code error;
+    const std::string target = fs::absolute(path, error).string();
+    if (error || symlinkat(target.c_str(), folder, name.c_str()) != 0)
         return;
     folder_ = folder;
     name_ = name;
