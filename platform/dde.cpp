@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -56,9 +57,11 @@ bool SendAll(int fd, std::string_view bytes) {
 } // namespace
 
 fs::path DdeSocketFolder() {
-    // Only an absolute runtime folder counts, as the base directory rules say.
+    // Only an absolute runtime folder of this user counts, as the base
+    // directory rules say: one kept from another user (su, say) is theirs.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/')
+    struct stat info {};
+    if (runtime && runtime[0] == '/' && ::stat(runtime, &info) == 0 && info.st_uid == ::geteuid())
         return fs::path(runtime) / "vantorel";
     return RootDirectory() / "dde" / "sockets";
 }

@@ -30,7 +30,7 @@ struct DdeServiceAddress {
 };
 
 // The folder of the user's DDE sockets: "vantorel" in $XDG_RUNTIME_DIR, or,
-// where that is not set, the root's "dde/sockets". It is made with mode 0700
+// where that is not set or not this user's, the root's "dde/sockets". It is made with mode 0700
 // and used only while it is a folder of this user that no one else may
 // enter.
 std::filesystem::path DdeSocketFolder();

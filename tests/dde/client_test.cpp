@@ -56,17 +56,25 @@ TEST_F(RootTest, ServiceSocketIsOnePerRootAndServiceWithoutRegardToCase) {
 }
 
 // The sockets' folder is made for the user alone, and where no runtime
-// folder is given (or only a relative one), it is a folder of the root.
+// folder is given (or only a relative one, or one of another user), it is
+// a folder of the root.
 TEST_F(RootTest, SocketFolderIsMadeForTheUserAlone) {
     struct Case {
         const char* runtime; // nullptr: not set
         fs::path folder;
     };
     const fs::path runtime = std::getenv("XDG_RUNTIME_DIR");
+    // Kept from another user: this user's own, unless it can be given away.
+    const fs::path theirs = root.path() / "theirs";
+    fs::create_directory(theirs);
+    fs::permissions(theirs, fs::perms::owner_all);
+    if (::chown(theirs.c_str(), 65534, 65534) != 0)
+        fs::remove(theirs); // then it is not there, and no runtime folder at all
     const Case cases[] = {{runtime.c_str(), runtime / "vantorel"},
                           {nullptr, root.path() / "dde" / "sockets"},
                           {"", root.path() / "dde" / "sockets"},
-                          {"relative/run", root.path() / "dde" / "sockets"}};
+                          {"relative/run", root.path() / "dde" / "sockets"},
+                          {theirs.c_str(), root.path() / "dde" / "sockets"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.runtime ? c.runtime : "(not set)");
         const std::string kept = runtime.string();
