@@ -57,13 +57,7 @@ bool SendAll(int fd, std::string_view bytes) {
 } // namespace
 
 fs::path DdeSocketFolder() {
-    // Only an absolute runtime folder of this user counts, as the base
-    // directory rules say: one kept from another user (su, say) is theirs.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat info {};
-    if (runtime && runtime[0] == '/' && ::stat(runtime, &info) == 0 && info.st_uid == ::geteuid())
-        return fs::path(runtime) / "vantorel";
-    return RootDirectory() / "dde" / "sockets";
+    return RuntimeFolder();
 }
 
 std::string DdeSocketName(std::string_view service) {

@@ -29,10 +29,11 @@ struct DdeServiceAddress {
     std::string refusal;
 };
 
-// The folder of the user's DDE sockets: "vantorel" in $XDG_RUNTIME_DIR, or,
-// where that is not set or not this user's, the root's "dde/sockets". It is made with mode 0700
-// and used only while it is a folder of this user that no one else may
-// enter.
+// The folder of the user's DDE sockets: the user's private runtime folder
+// ("vantorel" in $XDG_RUNTIME_DIR, or, where that is not set or not this
+// user's, the root's "dde/runtime"; see private_folder.h). It is made with
+// mode 0700 and used only while it is a folder of this user that no one
+// else may enter.
 std::filesystem::path DdeSocketFolder();
 
 // The socket's name of a service (the name without regard to case) on the

@@ -1,6 +1,5 @@
 #include "platform/hidden_names_internal.h"
 
-#include "platform/drives.h"
 #include "platform/private_folder.h"
 #include "platform/unique_fd.h"
 
@@ -37,7 +36,7 @@ std::optional<pid_t> LeadingPid(std::string_view text, std::size_t end) {
     return pid;
 }
 
-// The notes folders, one per root, open for the process's life.
+// The notes folders, open for the process's life.
 struct NotesFolders {
     std::mutex mutex;
     std::map<fs::path, UniqueFd> open;
@@ -49,19 +48,22 @@ NotesFolders& Notes() {
     return notes;
 }
 
-fs::path CurrentRoot() {
+// The folder that holds the notes: they matter only until the next process
+// of ours writes, so they live with the user's runtime files, not in the
+// root beside the user's data.
+fs::path CurrentNotes() {
     try {
-        return RootDirectory();
+        return RuntimeFolder() / "unfinished";
     } catch (...) {
         return {};
     }
 }
 
-// The current root's notes folder; -1 when it cannot be used.
-int NotesFolder(NotesFolders& notes, const fs::path& root) {
-    UniqueFd& folder = notes.open[root];
+// The notes folder, opened; -1 when it cannot be used.
+int NotesFolder(NotesFolders& notes, const fs::path& path) {
+    UniqueFd& folder = notes.open[path];
     if (!folder)
-        folder = OpenPrivateFolder(root / "unfinished").fd;
+        folder = OpenPrivateFolder(path).fd;
     return folder.get();
 }
 
@@ -109,12 +111,12 @@ bool IsRunning(pid_t pid) {
 
 HiddenNameNote::HiddenNameNote(const std::string& path) {
     static std::atomic<unsigned long> count{0};
-    const fs::path root = CurrentRoot();
-    if (root.empty())
+    const fs::path notesPath = CurrentNotes();
+    if (notesPath.empty())
         return;
     NotesFolders& notes = Notes();
     const std::lock_guard lock(notes.mutex);
-    const int folder = NotesFolder(notes, root);
+    const int folder = NotesFolder(notes, notesPath);
     if (folder < 0)
         return;
     const std::string name = std::to_string(getpid()) + '-' + std::to_string(++count);
@@ -132,18 +134,18 @@ HiddenNameNote::~HiddenNameNote() {
 }
 
 void RemoveLeftHiddenNames() {
-    const fs::path root = CurrentRoot();
-    if (root.empty())
+    const fs::path path = CurrentNotes();
+    if (path.empty())
         return;
     NotesFolders& notes = Notes();
     const std::lock_guard lock(notes.mutex);
-    if (!notes.swept.insert(root).second)
+    if (!notes.swept.insert(path).second)
         return;
-    // No notes folder: nothing was ever noted on this root.
+    // No notes folder: nothing was ever noted there.
     std::error_code error;
-    if (!fs::exists(root / "unfinished", error))
+    if (!fs::exists(path, error))
         return;
-    const int folder = NotesFolder(notes, root);
+    const int folder = NotesFolder(notes, path);
     const int listing = folder < 0 ? -1 : openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(listing < 0 ? nullptr : fdopendir(listing),
                                                   &closedir);

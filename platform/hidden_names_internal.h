@@ -21,8 +21,9 @@ std::optional<pid_t> MakerOfHiddenName(std::string_view name);
 // Whether the process still runs.
 bool IsRunning(pid_t pid);
 
-// While it lives, a note in the root's private folder "unfinished" names the
-// hidden file at path (a host path). A process killed before it removed the
+// While it lives, a note in the folder "unfinished" of the user's private
+// runtime folder (private_folder.h) names the hidden file at path (a host
+// path). A process killed before it removed the
 // name leaves the note; the next process of ours that writes a file, into
 // whatever folder, then removes the name (see RemoveLeftHiddenNames), so a
 // folder that nothing writes to again keeps no such file either. Without a
@@ -39,7 +40,7 @@ class HiddenNameNote {
     std::string name_;
 };
 
-// Removes, once per process and root, each hidden file that a note of a
+// Removes, once per process and notes folder, each hidden file that a note of a
 // process that no longer runs names (a regular file whose name is still
 // one of ours), and the note.
 void RemoveLeftHiddenNames();

@@ -1,6 +1,9 @@
 #include "platform/private_folder.h"
 
+#include "platform/drives.h"
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +33,14 @@ PrivateFolder OpenPrivateFolder(const std::filesystem::path& folder) {
     else
         result.fd = std::move(fd);
     return result;
+}
+
+std::filesystem::path RuntimeFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (runtime && runtime[0] == '/' && ::stat(runtime, &info) == 0 && info.st_uid == ::geteuid())
+        return std::filesystem::path(runtime) / "vantorel";
+    return RootDirectory() / "dde" / "runtime";
 }
 
 std::string PathThroughHandle(int folder, const std::string& name) {

@@ -20,6 +20,13 @@ struct PrivateFolder {
 // for use by handle.
 PrivateFolder OpenPrivateFolder(const std::filesystem::path& folder);
 
+// The user's private folder for what matters only while programs run or
+// until the next one does (the DDE sockets, the notes of unfinished writes):
+// "vantorel" in $XDG_RUNTIME_DIR when that is an absolute folder of this
+// user (one kept from another user, by su say, is theirs), else the root's
+// "dde/runtime". Open it with OpenPrivateFolder.
+std::filesystem::path RuntimeFolder();
+
 // A path that reaches the name in the open folder through the folder's
 // handle, however long the folder's own path is, and that cannot lead
 // elsewhere when the folder's path is changed meanwhile.

@@ -71,10 +71,10 @@ TEST_F(RootTest, SocketFolderIsMadeForTheUserAlone) {
     if (::chown(theirs.c_str(), 65534, 65534) != 0)
         fs::remove(theirs); // then it is not there, and no runtime folder at all
     const Case cases[] = {{runtime.c_str(), runtime / "vantorel"},
-                          {nullptr, root.path() / "dde" / "sockets"},
-                          {"", root.path() / "dde" / "sockets"},
-                          {"relative/run", root.path() / "dde" / "sockets"},
-                          {theirs.c_str(), root.path() / "dde" / "sockets"}};
+                          {nullptr, root.path() / "dde" / "runtime"},
+                          {"", root.path() / "dde" / "runtime"},
+                          {"relative/run", root.path() / "dde" / "runtime"},
+                          {theirs.c_str(), root.path() / "dde" / "runtime"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.runtime ? c.runtime : "(not set)");
         const std::string kept = runtime.string();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -25,6 +26,11 @@ std::vector<std::string> HiddenNamesIn(const fs::path& folder) {
             names.push_back(entry.path().filename().string());
     std::ranges::sort(names);
     return names;
+}
+
+// Where a write notes its hidden name: the user's runtime folder.
+fs::path Notes() {
+    return fs::path(std::getenv("XDG_RUNTIME_DIR")) / "vantorel" / "unfinished";
 }
 
 // Runs the write program, which strace kills with SIGKILL at its first
@@ -113,7 +119,7 @@ TEST_F(RootTest, HiddenNameOfAKilledWriteGoesWithTheNextWriteAnywhere) {
     ASSERT_TRUE(win::WriteWholeFile("C:\\WINDOWS\\tess.ini", "settings"));
     EXPECT_TRUE(HiddenNamesIn(system).empty());
     EXPECT_EQ(TempRoot::readFile(system / "kept.dll"), "old");
-    EXPECT_TRUE(fs::is_empty(root.path() / "unfinished"));
+    EXPECT_TRUE(fs::is_empty(Notes()));
 }
 
 // A write that ends normally takes its note with it.
@@ -121,8 +127,8 @@ TEST_F(RootTest, FinishedReplaceLeavesNoNote) {
     ASSERT_TRUE(win::WriteWholeFile("C:\\data.ini", "first"));
     ASSERT_TRUE(win::WriteWholeFile("C:\\data.ini", "second"));
     EXPECT_EQ(TempRoot::readFile(root.driveC() / "data.ini"), "second");
-    ASSERT_TRUE(fs::is_directory(root.path() / "unfinished"));
-    EXPECT_TRUE(fs::is_empty(root.path() / "unfinished"));
+    ASSERT_TRUE(fs::is_directory(Notes()));
+    EXPECT_TRUE(fs::is_empty(Notes()));
     EXPECT_TRUE(HiddenNamesIn(root.driveC()).empty());
 }
 
