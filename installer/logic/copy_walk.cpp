@@ -2,7 +2,7 @@
 
 #include "installer/logic/install_copies.h"
 #include "installer/logic/install_view.h"
-#include "installer/logic/name_mapping.h"
+#include "installer/logic/script_copies.h"
 #include "platform/files.h"
 
 std::string SectionTarget(std::string_view text, const InstallDirectories& directories) {
@@ -43,34 +43,18 @@ bool FailedInTheWriting(const std::string& source, const std::string& destinatio
 
 WalkResult WalkScript(const LineList& script, const InstallDirectories& directories, LineList& un,
                       InstallView& view, InstallCopies& copies) {
-    bool copying = false;
-    std::string sourcePrefix;
-    std::string targetPrefix;
-    for (std::size_t i = 4; i < script.count(); ++i) {
-        const std::string& line = script.at(i);
-        if (line.empty()) {
-            copying = false;
-            continue;
-        }
-        if (copying) {
-            RequireNoStop(view);
-            const std::string destination = targetPrefix + MapFileName(line);
-            view.SetStatus("Copying file: " + line);
-            view.SetProgress(ProgressPosition(i, script.count()));
-            view.RepaintWithinFrame();
-            const std::string source = sourcePrefix + line;
-            const bool copied = copies.Copy(source, destination);
-            if (copied)
-                view.Record("Copied " + source + " to " + destination);
-            un.add(destination);
-            if (!copied && FailedInTheWriting(source, destination))
-                return {targetPrefix, destination};
-        }
-        if (line.front() == ':') {
-            targetPrefix = SectionTarget(std::string_view(line).substr(1), directories);
-            sourcePrefix = directories.source + '\\';
-            copying = true;
-        }
+    const ScriptPlan plan = PlanScript(script, directories);
+    for (const ScriptCopy& copy : plan.copies) {
+        RequireNoStop(view);
+        view.SetStatus("Copying file: " + script.at(copy.line));
+        view.SetProgress(ProgressPosition(copy.line, script.count()));
+        view.RepaintWithinFrame();
+        const bool copied = copies.Copy(copy.source, copy.destination);
+        if (copied)
+            view.Record("Copied " + copy.source + " to " + copy.destination);
+        un.add(copy.destination);
+        if (!copied && FailedInTheWriting(copy.source, copy.destination))
+            return {copy.targetPrefix, copy.destination};
     }
-    return {targetPrefix, {}};
+    return {plan.lastTargetPrefix, {}};
 }

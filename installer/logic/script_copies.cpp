@@ -2,9 +2,8 @@
 
 #include "installer/logic/name_mapping.h"
 
-std::vector<ScriptCopy> ScriptCopies(const LineList& script,
-                                     const InstallDirectories& directories) {
-    std::vector<ScriptCopy> copies;
+ScriptPlan PlanScript(const LineList& script, const InstallDirectories& directories) {
+    ScriptPlan plan;
     bool copying = false;
     std::string sourcePrefix;
     std::string targetPrefix;
@@ -15,12 +14,14 @@ std::vector<ScriptCopy> ScriptCopies(const LineList& script,
             continue;
         }
         if (copying)
-            copies.push_back({i, sourcePrefix + line, targetPrefix + MapFileName(line)});
+            plan.copies.push_back(
+                {i, sourcePrefix + line, targetPrefix + MapFileName(line), targetPrefix});
         if (line.front() == ':') {
             targetPrefix = SectionTarget(std::string_view(line).substr(1), directories);
             sourcePrefix = directories.source + '\\';
             copying = true;
         }
     }
-    return copies;
+    plan.lastTargetPrefix = std::move(targetPrefix);
+    return plan;
 }

@@ -14,9 +14,15 @@ struct ScriptCopy {
     std::size_t line; // the file line's number
     std::string source;
     std::string destination;
+    std::string targetPrefix; // its section's target, ending the log when the copy fails
+};
+
+struct ScriptPlan {
+    std::vector<ScriptCopy> copies;
+    std::string lastTargetPrefix; // the last header's target: the log's directory line
 };
 
 // Every file line of lines 4 to the last, in order, with the paths the walk
 // copies it between: a header (':') switches copying on, an empty line off,
 // and a header met while copying is first a file line.
-std::vector<ScriptCopy> ScriptCopies(const LineList& script, const InstallDirectories& directories);
+ScriptPlan PlanScript(const LineList& script, const InstallDirectories& directories);

@@ -1,5 +1,6 @@
 #include "installer/logic/script_form.h"
 
+#include "common/text_order.h"
 #include "platform/failure.h"
 
 #include <algorithm>
@@ -56,9 +57,19 @@ std::string Line0Problem(std::string_view line) {
     return PathProblem(line.substr(1));
 }
 
+// The settings file is the Windows directory's line-4 ".ini": these names
+// would make it the catalogue or Program Manager's settings, which no
+// installation may replace. The launcher's own media rightly name "tess".
+constexpr std::string_view kSuiteSettingsNames[] = {"games", "progman"};
+
 std::string Line4Problem(std::string_view line) {
     const std::string problem = NameProblem(line);
-    return problem.empty() ? problem : "is no single name: it " + problem;
+    if (!problem.empty())
+        return "is no single name: it " + problem;
+    for (const std::string_view suiteName : kSuiteSettingsNames)
+        if (CompareText(line, suiteName) == 0)
+            return "names the suite's own file " + std::string(suiteName) + ".ini";
+    return {};
 }
 
 bool IsSectionHeader(std::string_view line) {

@@ -62,7 +62,7 @@ void RefuseWritingIntoSource(const LineList& script, const InstallDirectories& d
     const std::string groupFolder =
         StartMenuProgramsFolder(directories.windows) + '\\' + std::string(group);
     source.RefuseInside(groupFolder, "The Start Menu folder " + groupFolder);
-    for (const ScriptCopy& copy : ScriptCopies(script, directories))
+    for (const ScriptCopy& copy : PlanScript(script, directories).copies)
         if (win::FileExists(copy.source))
             source.RefuseInside(FolderOf(copy.destination), "Line " + std::to_string(copy.line) +
                                                                 " of the setup script copies to " +

@@ -37,6 +37,9 @@ inline win::UniqueFd ConnectRaw(std::string_view service) {
 // A bare socket listening at a service's address, as a server would.
 inline win::UniqueFd ListenAt(std::string_view service) {
     const win::DdeServiceAddress address = win::DdeAddressOf(service);
+    // A socket left by an earlier listener goes first, as a server that
+    // holds the service's lock removes a dead one's.
+    ::unlinkat(address.folder.get(), win::DdeSocketName(service).c_str(), 0);
     win::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address.address), address.length) !=
             0 ||
