@@ -272,6 +272,17 @@ struct CaretCase {
     QString message;
 };
 
+// Clicks Save and returns the text of the message box it shows.
+QString SaveRefusal(Tadddata& editor) {
+    QString message;
+    WhenModalShows([&](QWidget* box) {
+        message = MessageBoxText(box);
+        AcceptMessageBox(box);
+    });
+    QTest::mouseClick(editor.save, Qt::LeftButton);
+    return message;
+}
+
 class CaretRefused : public Editor, public ::testing::WithParamInterface<CaretCase> {};
 
 TEST_P(CaretRefused, NamesTheBoxAndKeepsTheEditorOpen) {
@@ -279,13 +290,7 @@ TEST_P(CaretRefused, NamesTheBoxAndKeepsTheEditorOpen) {
     const auto before = Raw();
     WithEditor(main.Add, [&](Tadddata& editor) {
         Fill(editor, c.typedName, c.run, c.setup, false);
-        QString message;
-        WhenModalShows([&](QWidget* box) {
-            message = MessageBoxText(box);
-            AcceptMessageBox(box);
-        });
-        QTest::mouseClick(editor.save, Qt::LeftButton);
-        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(SaveRefusal(editor), c.message);
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(editor.aname->text(), c.typedName);
         EXPECT_EQ(editor.arun->text(), c.run);
@@ -335,13 +340,7 @@ TEST_P(PastedTextRefused, IsNamedAndNeverReachesTheCatalogue) {
         editor.winprog->setChecked(c.windowsProgram);
         ASSERT_EQ(editor.aname->text(), c.typedName);
         ASSERT_EQ(editor.arun->text(), c.run);
-        QString message;
-        WhenModalShows([&](QWidget* box) {
-            message = MessageBoxText(box);
-            AcceptMessageBox(box);
-        });
-        QTest::mouseClick(editor.save, Qt::LeftButton);
-        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(SaveRefusal(editor), c.message);
         EXPECT_TRUE(editor.isVisible());
         QTest::mouseClick(editor.cancel, Qt::LeftButton);
     });
