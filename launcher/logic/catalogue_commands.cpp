@@ -301,8 +301,9 @@ std::optional<EditorFields> ImportedFields(const CsvRecord& record, std::string&
           std::tuple{&record.fields[2], &fields.run, "RUN file name"},
           std::tuple{&record.fields[3], &fields.setup, "SETUP file name"}}) {
         // The line of the file on which a byte of the field stands.
-        const auto lineAt = [&](std::size_t offset) {
-            return field->line + LineBreaksIn(std::string_view(field->text).substr(0, offset));
+        // An init-capture: clang 14 cannot capture a structured binding.
+        const auto lineAt = [inField = field](std::size_t offset) {
+            return inField->line + LineBreaksIn(std::string_view(inField->text).substr(0, offset));
         };
         // A NUL would end the catalogue's text where it is read.
         if (const std::size_t nul = field->text.find('\0'); nul != std::string::npos) {
