@@ -199,7 +199,6 @@ void Catalogue::Rebuild() {
     }
     FileAdditions();
     templistCurrent_ = true;
-    searchIndexCurrent_ = false;
     loadedRaw_ = rawdata.version();
 }
 
@@ -232,6 +231,9 @@ bool Catalogue::FileDeletions() {
             if (*line == deletion.record && before-- == 0)
                 break;
         }
+        // The search index is kept in step rather than made again.
+        if (searchIndexCurrent_ && !searchIndex_.Erase(*line))
+            searchIndexCurrent_ = false;
         templist_.erase(line); // the raw lines follow the merged list
     }
     deletions_.clear();
@@ -283,6 +285,8 @@ void Catalogue::FileAddition(std::string_view record) {
     names.insert(names.begin() + (place - records.begin()), name);
     records.insert(place, record);
     templist_.insert(line, record); // the raw lines follow the merged list
+    if (searchIndexCurrent_)
+        searchIndex_.Insert(record);
 }
 
 void Catalogue::loadlists() {

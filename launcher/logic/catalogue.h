@@ -65,7 +65,8 @@ class Catalogue {
     // rebuildraw and then loadlists, with the lists they give. When the
     // lists as last loaded were what a rebuild gives back unchanged (as after
     // every rebuild and every load of a file the launcher wrote), only the
-    // adds and deletes since are filed: a search and a move for each.
+    // adds and deletes since are filed: a search and a move for each, in
+    // the search index too.
     void Rebuild();
     // The names and record lists from the raw lines, in groups of four while
     // a group's first line exists. A group cut short raises "List index out
@@ -80,7 +81,8 @@ class Catalogue {
 
     // The line of the merged list that a typed text finds (its working copy,
     // first letter already upper case); nothing in an empty catalogue. The
-    // merged list and its search index are made again only after a change.
+    // merged list and its search index are made again only after a change
+    // that Rebuild does not file.
     std::optional<std::size_t> FoundLine(std::string_view workingCopy);
     // Brings the merged list and its search index up to date now, so that
     // the next key release finds them ready.

@@ -42,6 +42,36 @@ const std::vector<std::string> kRepeatedTitles = {
     "Doom II",   "doom ii",   "Doom II (1994)", "Doom",           "Setupper",
     "\xC9tudes", "\xE9tudes", "\xC9tudes 2",    "Read Me",        "read me"};
 
+// The search's designed walk over the step-by-step merged list: the first
+// line whose first n bytes are not smaller than the n typed, else line 0.
+std::size_t WalkedFoundLine(const SortedLineList& merged, std::string_view typed) {
+    for (std::size_t i = 0; i < merged.count(); ++i)
+        if (std::string_view(merged.at(i)).substr(0, typed.size()) >= typed)
+            return i;
+    return 0;
+}
+
+// The catalogue's search, whose index is kept in step through the rebuilds
+// that file their changes, against the walk.
+void ExpectSameSearch(Catalogue& fast, NaiveCatalogue& naive, const std::vector<std::string>& stems,
+                      const std::string& step) {
+    naive.mergerecords();
+    std::vector<std::string> typed = {"", "S", "Se", "SE", "D", "\xC9", "Z"};
+    for (const std::string& stem : stems)
+        for (std::size_t cut = 1; cut <= stem.size(); cut += 2)
+            typed.push_back(capitalizefirst(stem.substr(0, cut)));
+    for (std::size_t i = 0; i < naive.templist.count(); i += 1 + naive.templist.count() / 8)
+        typed.push_back(naive.templist.at(i) + "x");
+    for (const std::string& text : typed) {
+        const std::optional<std::size_t> found = fast.FoundLine(text);
+        if (naive.templist.count() == 0) {
+            ASSERT_EQ(found, std::nullopt) << step;
+            continue;
+        }
+        ASSERT_EQ(found, WalkedFoundLine(naive.templist, text)) << step << " typed " << text;
+    }
+}
+
 // Random catalogues whose names come from a list of stems.
 class RandomCatalogue {
   public:
@@ -152,6 +182,7 @@ TEST_P(RandomCatalogues, GiveTheListsOfTheStepByStepRoutines) {
             naive.rebuildraw();
             naive.loadlists();
             ExpectSameLists(fast, naive, label);
+            ExpectSameSearch(fast, naive, *GetParam().stems, label);
             // Saved and read again, as at the next start.
             if (random.Below(5) == 0) {
                 fast.rawdata.setText(fast.rawdata.text());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <list>
 #include <random>
 
 namespace {
@@ -208,6 +209,80 @@ TEST(SearchIndex, AgreesWithTheDesignedWalksOnRandomCatalogues) {
                 << "typed \"" << text << "\" in round " << round;
         }
     }
+}
+
+// Titles repeated many times that differ only in case or begin one another,
+// so that an edit lands among many equal lines.
+const std::vector<std::string> kRepeatedNames = {"Setup", "SETUP",     "setup",    "Setup 2",
+                                                 "Set",   "Doom",      "doom",     "DOOM+",
+                                                 "Doom+", "\xC9tudes", "\xE9tudes"};
+
+TEST(SearchIndex, KeptThroughEditsAgreesWithTheDesignedWalk) {
+    std::mt19937 random(20270104);
+    const auto below = [&random](std::size_t limit) { return random() % limit; };
+    for (int round = 0; round < 40; ++round) {
+        // The texts stay where they are while lines come and go, as the
+        // catalogue's record text does.
+        std::list<std::string> texts;
+        std::vector<std::string_view> merged;
+        const auto newLine = [&] {
+            texts.push_back(kRepeatedNames[below(kRepeatedNames.size())] + "^C:\\" +
+                            RandomText(random, 2, "aA") + "^NONE");
+            return std::string_view(texts.back());
+        };
+        for (std::size_t i = below(30); i > 0; --i)
+            merged.push_back(newLine());
+        std::stable_sort(merged.begin(), merged.end(), TextLess);
+        // Blocks of a few lines, so that edits split them and empty them.
+        launcher::SearchIndex index(merged, 1 + round % 4);
+
+        for (int edit = 0; edit < 60; ++edit) {
+            if (merged.empty() || below(2) == 0) {
+                // Lines equal but for case keep whatever order their edits
+                // gave them: the new one goes anywhere among its equals.
+                const std::string_view line = newLine();
+                const auto [first, last] =
+                    std::equal_range(merged.begin(), merged.end(), line, TextLess);
+                merged.insert(first + static_cast<std::ptrdiff_t>(below(last - first + 1)), line);
+                index.Insert(line);
+            } else {
+                const auto at = merged.begin() + static_cast<std::ptrdiff_t>(below(merged.size()));
+                ASSERT_TRUE(index.Erase(*at));
+                merged.erase(at);
+            }
+            const std::vector<std::string> lines(merged.begin(), merged.end());
+            std::vector<std::string> typed = {"S", "Se", "SE", "Set", "D", "Do", "\xC9", "Z", ""};
+            for (int i = 0; i < 6; ++i)
+                typed.push_back(RandomText(random, 8, kTypedLetters));
+            for (const std::string& line : lines)
+                typed.push_back(line.substr(0, 1 + below(line.size())));
+            for (const std::string& text : typed) {
+                const auto found = index.FoundLine(text);
+                if (lines.empty()) {
+                    ASSERT_EQ(found, std::nullopt);
+                    continue;
+                }
+                ASSERT_TRUE(found.has_value());
+                ASSERT_EQ(*found, WalkedFoundLine(lines, text))
+                    << "typed \"" << text << "\" in round " << round << " edit " << edit;
+            }
+        }
+    }
+}
+
+TEST(SearchIndex, ErasesOnlyALineItHolds) {
+    const std::vector<std::string> texts = {"Doom^a^NONE", "Doom^a^NONE", "Quake^q^NONE"};
+    std::vector<std::string_view> merged = {texts[0], texts[2]};
+    launcher::SearchIndex index(merged);
+    // The same bytes kept elsewhere are another line.
+    EXPECT_FALSE(index.Erase(texts[1]));
+    EXPECT_TRUE(index.Erase(merged[0]));
+    merged.erase(merged.begin());
+    EXPECT_FALSE(index.Erase(texts[0]));
+    EXPECT_EQ(index.FoundLine("D"), 0u);
+    EXPECT_TRUE(index.Erase(merged[0]));
+    merged.clear();
+    EXPECT_EQ(index.FoundLine("D"), std::nullopt);
 }
 
 } // namespace
