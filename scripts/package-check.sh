@@ -65,11 +65,13 @@ vantorel-installer --version
 
 echo "== file type of setup.ini"
 # Our script is ours and opens the installer; another installer's setup.ini
-# is plain text, which the installer does not claim.
+# is plain text, which the installer does not claim, and so is a text of
+# another name that merely starts with a backslash, as our scripts do.
 home=$(mktemp -d)
 trap 'rm -rf "$files" "$root" "$home"' EXIT
 mkdir "$home/foreign"
 printf '[Setup]\r\nTitle=Another installer\r\n' >"$home/foreign/setup.ini"
+printf '\\section{Notes}\nNothing to install here.\n' >"$home/foreign/NOTES"
 file_type() {
     XDG_DATA_HOME="$home" XDG_CONFIG_HOME="$home" gio info -a standard::content-type "$1" |
         sed -n 's/^ *standard::content-type: //p'
@@ -82,6 +84,9 @@ done
 foreign=$(file_type "$home/foreign/setup.ini")
 echo "another installer's setup.ini: $foreign"
 [[ $foreign != application/x-vantorel-setup && $(opener "$foreign") != vantorel-* ]]
+notes=$(file_type "$home/foreign/NOTES")
+echo "notes that start with a backslash: $notes"
+[[ $notes != application/x-vantorel-setup && $(opener "$notes") != vantorel-* ]]
 # As a new user would, without a display.
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VANTOREL_ROOT="$root" "$@"; }
 run vantorel-installer --unattended --source /usr/share/vantorel/media/sample --log "$root/log"
