@@ -1,10 +1,10 @@
 // Windows programs of each width started through the launcher from a shell,
 // as a user starts them: a 32-bit set-up program built by makensis, our own
-// 16-bit HELLO16.EXE (nasm), and a 64-bit set-up built by makensis run as an
-// entry's Setup, which must leave no menu entries of Wine's in the desktop's
-// menu folders. Where this machine cannot run 32-bit programs, the 32-bit
-// and 16-bit cases check the launcher's failure message and exit status
-// instead, and say so in their output.
+// 16-bit HELLO16.EXE (nasm), and 32-bit and 64-bit set-ups built by makensis
+// run as an entry's Setup, which must leave no menu entries of Wine's in the
+// desktop's menu folders. Where this machine cannot run 32-bit programs, the
+// 32-bit and 16-bit cases check the launcher's failure message and exit
+// status instead; each case says in its output which it checked.
 
 #include "platform/i386_probe.h"
 #include "tests/processes/hello_programs.h"
@@ -76,6 +76,28 @@ class WindowsStartTest : public RootTest {
     ProgramRun Launcher(const QStringList& arguments) const {
         return RunProgram("launcher", arguments, root.path(), root.path());
     }
+
+    // What a start of a 32-bit or 16-bit program says on a machine whose
+    // kernel refuses 32-bit programs for the reason given.
+    static std::string KernelRefusal(const std::string& why) {
+        return "this machine cannot run 32-bit Windows programs: its kernel does not run 32-bit "
+               "programs (" +
+               why +
+               "); a kernel with 32-bit support (IA32 emulation) is needed, and then Wine's "
+               "32-bit part: " +
+               kInstall32BitWine;
+    }
+
+    // Says in the test's output and its record which way a case was checked,
+    // so that a case never passes unseen.
+    static void Note(const char* name, const std::string& checked) {
+        ::testing::Test::RecordProperty("checked", checked);
+        std::cout << "[   NOTE   ] " << name << ": " << checked << std::endl;
+    }
+
+    static constexpr const char* kInstall32BitWine =
+        "sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install "
+        "wine32:i386";
 };
 
 struct WidthCase {
@@ -92,47 +114,86 @@ void PrintTo(const WidthCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class WidthTest : public WindowsStartTest, public ::testing::WithParamInterface<WidthCase> {};
+class WidthTest : public WindowsStartTest, public ::testing::WithParamInterface<WidthCase> {
+  protected:
+    // Puts the case's program under drive C and makes it the catalogue's
+    // one entry; gives its RUN line.
+    std::string PutEntry() const {
+        const WidthCase& c = GetParam();
+        const fs::path folder = root.driveC() / c.folder;
+        if (c.nsis)
+            BuildSetup(folder / c.program, false);
+        else
+            CopyHelloProgram(c.program, folder);
+        std::string run = std::string("C:\\") + c.folder + "\\" + c.program + " -level 2";
+        std::ranges::replace(run, '/', '\\');
+        WriteEntry(c.entry, run, "none");
+        return run;
+    }
+};
 
 TEST_P(WidthTest, RunsWhereTheMachineCanAndSaysWhyWhereItCannot) {
     const WidthCase& c = GetParam();
     if (const std::string missing = Missing(); !missing.empty())
         GTEST_SKIP() << missing;
-    const fs::path folder = root.driveC() / c.folder;
-    if (c.nsis)
-        BuildSetup(folder / c.program, false);
-    else
-        CopyHelloProgram(c.program, folder);
-    std::string run = std::string("C:\\") + c.folder + "\\" + c.program + " -level 2";
-    std::ranges::replace(run, '/', '\\');
-    WriteEntry(c.entry, run, "none");
+    const std::string run = PutEntry();
 
     const ProgramRun launcher = Launcher({"--run", c.entry});
     ASSERT_TRUE(launcher.finished);
     const std::string& why = win::Why32BitProgramsCannotRun();
     if (!why.empty()) {
-        const std::string said = "The entry " + std::string(c.entry) + ": " + run +
-                                 " could not be started: this machine cannot run 32-bit Windows "
-                                 "programs: its kernel does not run 32-bit programs (" +
-                                 why + ")";
         EXPECT_EQ(launcher.exitCode, 1);
-        EXPECT_TRUE(launcher.err.starts_with(said)) << launcher.err;
-        EXPECT_NE(launcher.err.find("apt-get install wine32:i386.\n"), std::string::npos)
-            << launcher.err;
+        EXPECT_EQ(launcher.err, "The entry " + std::string(c.entry) + ": " + run +
+                                    " could not be started: " + KernelRefusal(why) + ".\n");
         EXPECT_EQ(launcher.out, "");
-        const std::string note = "this machine cannot run 32-bit programs (" + why +
-                                 "): checked the launcher's failure message and exit status "
-                                 "instead of a run";
-        RecordProperty("checked", note);
-        std::cout << "[   NOTE   ] " << c.name << ": " << note << std::endl;
+        Note(c.name, "this machine cannot run 32-bit programs (" + why +
+                         "): checked the launcher's failure message and exit status instead "
+                         "of a run");
         return;
     }
     EXPECT_EQ(launcher.exitCode, 0) << launcher.err;
-    const auto written = WaitForHelloFile(folder);
+    const auto written = WaitForHelloFile(root.driveC() / c.folder);
     ASSERT_TRUE(written.has_value());
     EXPECT_TRUE(written->starts_with(c.greeting)) << *written;
     EXPECT_NE(written->find("-level 2"), std::string::npos) << *written;
-    RecordProperty("checked", "ran the program");
+    Note(c.name, "this machine runs 32-bit programs: ran the program and read what it wrote");
+}
+
+// An engine laid out as Debian's Wine is, with its 64-bit loader but without
+// the 32-bit one (wine32 not installed): a 32-bit or 16-bit program is not
+// handed to the 64-bit loader, and the start says what to install. The
+// loaders here are scripts that would end well, so a start made anyway
+// would show as a success.
+TEST_P(WidthTest, WithoutWinesThirtyTwoBitPartSaysWhatToInstall) {
+    const WidthCase& c = GetParam();
+    if (c.nsis && !FindInPath("makensis"))
+        GTEST_SKIP() << "makensis is not installed (sudo apt install nsis)";
+    if (!c.nsis && !fs::exists(HelloProgram(c.program)))
+        GTEST_SKIP() << c.program << " was not built (nasm is missing)";
+    const std::string run = PutEntry();
+    const fs::path engine = root.path() / "engine";
+    for (const char* loader : {"bin/wine", "lib/wine/wine64"}) {
+        TempRoot::writeFile(engine / loader, "#!/bin/sh\nexit 0\n");
+        fs::permissions(engine / loader, fs::perms::owner_all);
+    }
+    TempRoot::writeFile(root.path() / "runners",
+                        "DOS=dosbox\r\nWINDOWS=" + (engine / "bin/wine").string() + "\r\n");
+
+    const ProgramRun launcher = Launcher({"--run", c.entry});
+    ASSERT_TRUE(launcher.finished);
+    const std::string& why = win::Why32BitProgramsCannotRun();
+    const std::string reason =
+        why.empty() ? std::string("32-bit and 16-bit Windows programs need Wine's 32-bit part, "
+                                  "which is not installed: ") +
+                          kInstall32BitWine
+                    : KernelRefusal(why);
+    EXPECT_EQ(launcher.exitCode, 1);
+    EXPECT_EQ(launcher.err, "The entry " + std::string(c.entry) + ": " + run +
+                                " could not be started: " + reason + ".\n");
+    EXPECT_EQ(launcher.out, "");
+    Note(c.name, why.empty() ? "checked the message of a Wine without its 32-bit part"
+                             : "this machine cannot run 32-bit programs (" + why +
+                                   "): checked that message, which comes first");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,32 +216,61 @@ std::vector<fs::path> WineEntriesUnder(const fs::path& folder) {
     return found;
 }
 
-TEST_F(WindowsStartTest, SetupOfA64BitInstallerInstallsAndLeavesTheMenuAlone) {
+struct SetupCase {
+    const char* name;
+    bool amd64;               // built for 64-bit Windows, else for 32-bit
+    const char* programFiles; // where Wine's Windows puts its programs, under drive C
+};
+
+// Named by its case in test listings.
+void PrintTo(const SetupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SetupWidthTest : public WindowsStartTest, public ::testing::WithParamInterface<SetupCase> {};
+
+TEST_P(SetupWidthTest, InstallerAsSetupInstallsAndLeavesTheMenuAlone) {
+    const SetupCase& c = GetParam();
     if (const std::string missing = Missing(); !missing.empty())
         GTEST_SKIP() << missing;
-    const fs::path folder = root.driveC() / "APPS/HELLO64";
-    BuildSetup(folder / "SETUP64.EXE", true);
-    WriteEntry("Hello64", "none", R"(C:\APPS\HELLO64\SETUP64.EXE -level 2)");
+    const std::string entry = std::string("Hello") + c.name;
+    const fs::path folder = root.driveC() / "APPS" / entry;
+    BuildSetup(folder / "SETUP.EXE", c.amd64);
+    const std::string setup = "C:\\APPS\\" + entry + "\\SETUP.EXE -level 2";
+    WriteEntry(entry, "none", setup);
+    const fs::path data = std::getenv("XDG_DATA_HOME");
+    const fs::path config = std::getenv("XDG_CONFIG_HOME");
 
-    const ProgramRun launcher = Launcher({"--setup", "Hello64"});
+    const ProgramRun launcher = Launcher({"--setup", QString::fromStdString(entry)});
     ASSERT_TRUE(launcher.finished);
+    const std::string& why = win::Why32BitProgramsCannotRun();
+    if (!c.amd64 && !why.empty()) {
+        EXPECT_EQ(launcher.exitCode, 1);
+        EXPECT_EQ(launcher.err, "The entry " + entry + ": " + setup +
+                                    " could not be started: " + KernelRefusal(why) + ".\n");
+        EXPECT_EQ(launcher.out, "");
+        EXPECT_EQ(WineEntriesUnder(data), std::vector<fs::path>{});
+        Note(c.name, "this machine cannot run 32-bit programs (" + why +
+                         "): checked the launcher's failure message and exit status instead "
+                         "of an install");
+        return;
+    }
     EXPECT_EQ(launcher.exitCode, 0) << launcher.err;
-    EXPECT_EQ(launcher.out,
-              "Started the setup of Hello64: C:\\APPS\\HELLO64\\SETUP64.EXE -level 2\n");
+    EXPECT_EQ(launcher.out, "Started the setup of " + entry + ": " + setup + "\n");
     const auto written = WaitForHelloFile(folder);
     ASSERT_TRUE(written.has_value());
     EXPECT_TRUE(written->starts_with("Hello from the set-up\r\n")) << *written;
     ASSERT_TRUE(
-        WaitUntil([&] { return fs::exists(root.driveC() / "Program Files/Hello/README.TXT"); },
+        WaitUntil([&] { return fs::exists(root.driveC() / c.programFiles / "Hello/README.TXT"); },
                   std::chrono::seconds(60)));
     // The set-up saved a shortcut in the Start Menu, which Wine's menu
     // builder would mirror into the desktop's menu.
     fs::path shortcut;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            for (const auto& entry : fs::recursive_directory_iterator(root.driveC() / "users"))
-                if (entry.path().filename() == "Read me.lnk")
-                    shortcut = entry.path();
+            for (const auto& file : fs::recursive_directory_iterator(root.driveC() / "users"))
+                if (file.path().filename() == "Read me.lnk")
+                    shortcut = file.path();
             return !shortcut.empty();
         },
         std::chrono::seconds(60)));
@@ -192,12 +282,16 @@ TEST_F(WindowsStartTest, SetupOfA64BitInstallerInstallsAndLeavesTheMenuAlone) {
     wait.start("wineserver", {"-w"});
     EXPECT_TRUE(wait.waitForFinished(100000));
 
-    const fs::path data = std::getenv("XDG_DATA_HOME");
-    const fs::path config = std::getenv("XDG_CONFIG_HOME");
     EXPECT_FALSE(fs::exists(data / "applications/wine"));
     EXPECT_EQ(WineEntriesUnder(data), std::vector<fs::path>{});
     EXPECT_EQ(WineEntriesUnder(config), std::vector<fs::path>{});
+    Note(c.name, "installed, and Wine left no menu entries");
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, SetupWidthTest,
+                         ::testing::Values(SetupCase{"Win64", true, "Program Files"},
+                                           SetupCase{"Win32", false, "Program Files (x86)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Sets a variable for the rest of a test and gives it back afterwards.
 class ChangedVariable {
