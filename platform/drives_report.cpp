@@ -47,8 +47,10 @@ namespace detail {
 void SayMalformedDrivesLine(const std::filesystem::path& file, std::size_t number,
                             const std::string& text) {
     Said& said = AlreadySaid();
+    // The line is the host's text, as the file's path is; messages are
+    // Windows-1252 until they are shown.
     const std::string message = "Line " + std::to_string(number) + " of the drives file " +
-                                Utf8ToAnsi(file.string()) + " (\"" + text +
+                                Utf8ToAnsi(file.string()) + " (\"" + Utf8ToAnsi(text) +
                                 "\") is not of the form X=folder and maps no drive";
     DrivesFileReport report;
     {
