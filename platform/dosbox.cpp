@@ -218,19 +218,26 @@ std::optional<std::string> DosPathBelow(const Drive& drive, const fs::path& host
     return dos;
 }
 
-// A host directory in DOSBox's mount command, quoted: inside the quotes
-// only "%" is read as syntax, and a quote or a line break cannot be written.
-std::optional<std::string> MountCommand(char letter, const fs::path& host) {
+// A host path in a DOSBox command, quoted: inside the quotes only "%" is
+// read as syntax, and a quote or a line break cannot be written.
+std::optional<std::string> QuotedHostPath(const fs::path& host) {
     const std::string text = host.string();
     if (text.find_first_of("\"\r\n") != std::string::npos)
         return std::nullopt;
-    std::string command = std::string("mount ") + letter + " \"";
+    std::string quoted = "\"";
     for (const char c : text) {
-        command += c;
+        quoted += c;
         if (c == '%')
-            command += '%';
+            quoted += '%';
     }
-    return command + "\"";
+    return quoted + "\"";
+}
+
+std::optional<std::string> MountCommand(char letter, const fs::path& host) {
+    const auto quoted = QuotedHostPath(host);
+    if (!quoted)
+        return std::nullopt;
+    return std::string("mount ") + letter + " " + *quoted;
 }
 
 // The start's DOSBox commands: every drive of the stand-in mounted on its
@@ -242,7 +249,8 @@ class DosMounts {
     DosMounts() {
         for (const Drive& drive : GetDrives())
             if (drive.letter != kDosBoxDrive)
-                if (auto command = MountCommand(drive.letter, drive.host))
+                if (auto command = drive.discs ? DosBoxImageMount(drive.letter, *drive.discs)
+                                               : MountCommand(drive.letter, drive.host))
                     commands_.push_back(std::move(*command));
     }
 
@@ -268,7 +276,7 @@ class DosMounts {
         if (!command)
             return std::nullopt;
         nextLetter_ = static_cast<char>(letter - 1);
-        own_.push_back({letter, place->host});
+        own_.push_back({letter, place->host, std::nullopt});
         commands_.push_back(std::move(*command));
         return std::string{letter, ':', '\\'};
     }
@@ -280,6 +288,24 @@ class DosMounts {
 };
 
 } // namespace
+
+std::optional<std::string> DosBoxImageMount(char letter, const DiscSet& discs) {
+    std::string command = std::string("imgmount ") + letter;
+    const std::size_t count = discs.images.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto quoted = QuotedHostPath(discs.images[(discs.inDrive + i) % count]);
+        if (!quoted)
+            return std::nullopt;
+        command += " " + *quoted;
+    }
+    switch (discs.kind) {
+    case DiscKind::Cd:
+        return command + " -t iso";
+    case DiscKind::Floppy:
+        return command + " -t floppy";
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> DosPath(std::string_view fullWindowsPath) {
     const auto place = FindDosDrivePlace(fullWindowsPath);

@@ -15,9 +15,14 @@
 // whose path is too long for DOS, is mounted as a drive of its own for the
 // start; a program file whose own name is such fails to start.
 //
+// A drive that is a set of disc images is mounted with DOSBox's image
+// mount, every disc of the set together; DOS paths on it are worked out on
+// the unpacked copy of the disc in the drive.
+//
 // DOSBox's settings are the root's dosbox/dosbox.conf, written on first use,
 // so nothing goes into the user's home.
 
+#include "platform/disc_images.h"
 #include "platform/runners.h"
 
 #include <filesystem>
@@ -30,6 +35,15 @@ namespace win {
 // DOSBox's own drive, holding its commands; it cannot be mounted over, so
 // DOS programs never see the stand-in's drive of that letter.
 constexpr char kDosBoxDrive = 'Z';
+
+// DOSBox's command that mounts a set of disc images on a drive letter: CD
+// images with its CD-ROM image mount (a CUE sheet as itself, so that its
+// audio tracks play and the CD-ROM driver sees the label), floppy images as
+// floppies. The disc in the drive comes first and the others after it in
+// the set's order, so DOSBox's own disc-change key (Ctrl+F4) goes through
+// the set from there. nullopt when an image's path cannot be written in a
+// DOSBox command (it holds a quote or a line break).
+std::optional<std::string> DosBoxImageMount(char letter, const DiscSet& discs);
 
 // The 8.3 path under which DOS sees an existing file or directory, given by
 // its full Windows path, or nullopt when DOS cannot see it on the stand-in's

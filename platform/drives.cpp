@@ -1,6 +1,7 @@
 #include "platform/drives.h"
 
 #include "platform/ansi.h"
+#include "platform/disc_copies.h"
 #include "platform/drives_report.h"
 #include "platform/failure.h"
 #include "platform/host_paths_internal.h"
@@ -128,10 +129,58 @@ struct ParsedDrives {
     // elsewhere at any time, and no report covers what it points through,
     // so they are followed again on every use.
     std::vector<std::pair<std::size_t, fs::path>> throughLinks;
+    // The images in the drives, with their keys when read: a changed image
+    // is unpacked again.
+    struct Image {
+        fs::path path;
+        std::optional<std::string> key;
+        uint64_t guard; // watched before its key was read
+    };
+    std::vector<Image> images;
 };
 
+// Whether every image in a drive is still the one that was unpacked.
+bool ImagesUnchanged(const ParsedDrives& parsed) {
+    return std::ranges::all_of(parsed.images,
+                               [](const auto& image) { return ImageKey(image.path) == image.key; });
+}
+
+// What the drives file says of one letter: a folder or a set of images.
+struct Mapping {
+    std::size_t line = 0; // the line that decided it
+    std::string text;     // and its text, for a report
+    fs::path folder;
+    std::optional<DiscSet> discs;
+};
+
+constexpr std::string_view kImageLine = ":image=";
+constexpr std::string_view kInDriveImageLine = ":image*=";
+
+// Adds an image line ("X:image=" or "X:image*=") to the letter's set;
+// false when the line is not one.
+bool TakeImageLine(const fs::path& root, std::string_view line, std::size_t number,
+                   std::map<char, Mapping>& mappings) {
+    const std::string_view rest = line.substr(1);
+    const bool inDrive = rest.starts_with(kInDriveImageLine);
+    if (!inDrive && !rest.starts_with(kImageLine))
+        return false;
+    const std::string_view named =
+        rest.substr(inDrive ? kInDriveImageLine.size() : kImageLine.size());
+    const fs::path image = (root / fs::path(named)).lexically_normal();
+    const auto kind = DiscKindOfName(image);
+    if (named.empty() || !kind)
+        return false;
+    Mapping& mapping = mappings[UpperLetter(line[0])];
+    if (!mapping.discs)
+        mapping = Mapping{number, std::string(line), {}, DiscSet{{}, 0, *kind}};
+    if (inDrive)
+        mapping.discs->inDrive = mapping.discs->images.size();
+    mapping.discs->images.push_back(image);
+    return true;
+}
+
 ParsedDrives ParseDrives(const fs::path& root, std::string_view bytes) {
-    std::map<char, fs::path> hosts; // a later line for a letter wins
+    std::map<char, Mapping> mappings; // a later line for a letter wins
     std::size_t start = 0;
     // Lines as a line list counts them: CR, LF and the pair CR LF end one.
     for (std::size_t number = 1; start < bytes.size(); ++number) {
@@ -140,20 +189,39 @@ ParsedDrives ParseDrives(const fs::path& root, std::string_view bytes) {
             stop = bytes.size();
         const std::string_view line = bytes.substr(start, stop - start);
         start = stop + (bytes.substr(stop, 2) == "\r\n" ? 2 : 1);
+        if (line.size() >= 3 && IsAsciiLetter(line[0]) && line[1] == ':' &&
+            TakeImageLine(root, line, number, mappings))
+            continue;
         if (line.size() < 3 || !IsAsciiLetter(line[0]) || line[1] != '=') {
             if (line.find_first_not_of(" \t") != std::string_view::npos)
                 detail::SayMalformedDrivesLine(root / kDrivesFile, number, std::string(line));
             continue;
         }
         const fs::path host = root / fs::path(line.substr(2)); // an absolute path replaces root
-        hosts[UpperLetter(line[0])] = WithoutTrailingSeparator(host.lexically_normal());
+        mappings[UpperLetter(line[0])] =
+            Mapping{number, std::string(line), WithoutTrailingSeparator(host.lexically_normal()),
+                    std::nullopt};
     }
     ParsedDrives parsed;
-    for (const auto& [letter, spelled] : hosts) {
-        fs::path now = FolderNow(spelled);
-        if (now != spelled)
-            parsed.throughLinks.emplace_back(parsed.drives.size(), spelled);
-        parsed.drives.push_back({letter, std::move(now)});
+    for (auto& [letter, mapping] : mappings) {
+        if (mapping.discs) {
+            std::string failure;
+            const fs::path& image = mapping.discs->images[mapping.discs->inDrive];
+            const uint64_t guard = detail::GuardFile(image);
+            parsed.images.push_back({image, ImageKey(image), guard});
+            auto copy = DiscCopyFolder(root, image, failure);
+            if (!copy) {
+                detail::SayUnusableDrivesLine(root / kDrivesFile, mapping.line, mapping.text,
+                                              failure);
+                continue;
+            }
+            parsed.drives.push_back({letter, std::move(*copy), std::move(mapping.discs)});
+            continue;
+        }
+        fs::path now = FolderNow(mapping.folder);
+        if (now != mapping.folder)
+            parsed.throughLinks.emplace_back(parsed.drives.size(), mapping.folder);
+        parsed.drives.push_back({letter, std::move(now), std::nullopt});
     }
     return parsed;
 }
@@ -193,7 +261,10 @@ const std::vector<Drive>& FollowedAgain(ParsedDrives& parsed) {
 const std::vector<Drive>& CachedDrives() {
     static DrivesCache cache;
     const fs::path& root = RootPath();
-    if (cache.guard && cache.root.native() == root.native() && detail::GuardHolds(cache.guard))
+    if (cache.guard && cache.root.native() == root.native() && detail::GuardHolds(cache.guard) &&
+        std::ranges::all_of(cache.parsed.images, [](const ParsedDrives::Image& image) {
+            return image.guard && detail::GuardHolds(image.guard);
+        }))
         return FollowedAgain(cache.parsed);
     const fs::path file = root / kDrivesFile;
     // Watched before it is read: a change from then on is reported.
@@ -210,7 +281,7 @@ const std::vector<Drive>& CachedDrives() {
     if (cache.settled && cache.root == root && cache.device == info.st_dev &&
         cache.inode == info.st_ino && cache.size == info.st_size &&
         cache.modified.tv_sec == info.st_mtim.tv_sec &&
-        cache.modified.tv_nsec == info.st_mtim.tv_nsec) {
+        cache.modified.tv_nsec == info.st_mtim.tv_nsec && ImagesUnchanged(cache.parsed)) {
         cache.guard = guard;
         return FollowedAgain(cache.parsed);
     }
@@ -484,6 +555,11 @@ std::string RequireWindowsDirectory(std::size_t bufferSize) {
 }
 
 namespace detail {
+
+const fs::path& NamedRootDirectory() {
+    return RootPath();
+}
+
 namespace {
 
 // The names of a full Windows path resolved below its drive's folder, the

@@ -4,13 +4,20 @@
 // The root is $VANTOREL_ROOT, or $XDG_DATA_HOME/vantorel (by default
 // ~/.local/share/vantorel). Its file `drives` maps drive letters to host
 // directories, one "X=host-path" line each; a relative host path is taken
-// from the root. A new root gets C=drive_c and Z=/ and the Windows folders
+// from the root. A drive may instead be a set of disc images (disc_images.h),
+// one "X:image=image-path" line per disc in the set's order; the disc in the
+// drive at start is the first, or the one whose line is "X:image*=...". No
+// folder line can be read as an image line, since a folder line's second
+// character is '='. A drive's last folder line, or its image lines after
+// it, decide what the drive is. A new root gets C=drive_c and Z=/ and the Windows folders
 // under drive_c. The Windows directory is C:\WINDOWS.
 //
 // Windows paths are Windows-1252 bytes; host paths are UTF-8. Every call
 // here follows the environment, so a test may point VANTOREL_ROOT at a new
 // directory at any time; the root is worked out again only when the
 // variables change, and the drives file is read again only when it changes.
+
+#include "platform/disc_images.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -27,6 +34,9 @@ std::filesystem::path RootDirectory();
 struct Drive {
     char letter;                // upper case, 'A'..'Z'
     std::filesystem::path host; // absolute host directory
+    // For an image drive, its images; host is then the read-only unpacked
+    // copy of the disc in the drive (disc_copies.h).
+    std::optional<DiscSet> discs;
 };
 
 // The drives of the `drives` file, ordered by letter.

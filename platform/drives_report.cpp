@@ -44,14 +44,11 @@ void SetDrivesFileReport(DrivesFileReport report) {
 
 namespace detail {
 
-void SayMalformedDrivesLine(const std::filesystem::path& file, std::size_t number,
-                            const std::string& text) {
+namespace {
+
+void SayOnce(const std::filesystem::path& file, std::size_t number, const std::string& text,
+             const std::string& message) {
     Said& said = AlreadySaid();
-    // The line is the host's text, as the file's path is; messages are
-    // Windows-1252 until they are shown.
-    const std::string message = "Line " + std::to_string(number) + " of the drives file " +
-                                Utf8ToAnsi(file.string()) + " (\"" + Utf8ToAnsi(text) +
-                                "\") is not of the form X=folder and maps no drive";
     DrivesFileReport report;
     {
         const std::lock_guard lock(said.mutex);
@@ -63,6 +60,22 @@ void SayMalformedDrivesLine(const std::filesystem::path& file, std::size_t numbe
     std::fprintf(stderr, "%s: %s.\n", program_invocation_short_name, AnsiToUtf8(message).c_str());
     if (report)
         report(message);
+}
+
+} // namespace
+
+void SayMalformedDrivesLine(const std::filesystem::path& file, std::size_t number,
+                            const std::string& text) {
+    SayOnce(file, number, text,
+            "Line " + std::to_string(number) + " of the drives file " + Utf8ToAnsi(file.string()) +
+                " (\"" + Utf8ToAnsi(text) + "\") is not of the form X=folder and maps no drive");
+}
+
+void SayUnusableDrivesLine(const std::filesystem::path& file, std::size_t number,
+                           const std::string& text, const std::string& failure) {
+    SayOnce(file, number, text,
+            "Line " + std::to_string(number) + " of the drives file " + Utf8ToAnsi(file.string()) +
+                " (\"" + Utf8ToAnsi(text) + "\") maps no drive. " + Utf8ToAnsi(failure));
 }
 
 } // namespace detail

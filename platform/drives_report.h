@@ -1,6 +1,6 @@
 #pragma once
 // What is wrong with the root's drives file. A line that is not of the form
-// "X=folder" (blank lines aside) maps no drive and is passed over; each such
+// "X=folder" or "X:image=file" (blank lines aside) maps no drive and is passed over; each such
 // line is said once per process, with its number (from 1) and its text, on
 // standard error and to the report handler, through which a window program
 // shows it. A message has no full stop of its own.
@@ -24,6 +24,12 @@ namespace detail {
 // no drive, unless this process said so already.
 void SayMalformedDrivesLine(const std::filesystem::path& file, std::size_t number,
                             const std::string& text);
+
+// Says that line `number`, holding `text`, names a disc image that cannot be
+// used, and why (failure, which names the image), unless this process said
+// so already.
+void SayUnusableDrivesLine(const std::filesystem::path& file, std::size_t number,
+                           const std::string& text, const std::string& failure);
 
 } // namespace detail
 } // namespace win

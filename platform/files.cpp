@@ -2,6 +2,7 @@
 
 #include "common/fresh_pages.h"
 
+#include "platform/disc_copies.h"
 #include "platform/drives.h"
 #include "platform/folder_handles_internal.h"
 #include "platform/host_files_internal.h"
@@ -153,12 +154,14 @@ bool FlushCopiedFiles() {
 
 bool CreateDirectoryA(std::string_view path) {
     const auto host = ToHostPath(path);
-    return host && IsDirectory(host->parent_path()) && mkdir(host->c_str(), 0755) == 0;
+    return host && IsDirectory(host->parent_path()) &&
+           !detail::IsWriteProtectedFolder(host->parent_path()) && mkdir(host->c_str(), 0755) == 0;
 }
 
 bool DeleteFileA(std::string_view path) {
     const auto held = detail::HoldName(path, detail::FolderHold::ReuseLast);
-    if (!held || held->name.empty() || !held->status || S_ISDIR(held->status->st_mode))
+    if (!held || held->name.empty() || !held->status || S_ISDIR(held->status->st_mode) ||
+        detail::IsWriteProtectedFolderFd(held->folderFd()))
         return false;
     const int folder = held->folderFd();
     // A symbolic link is removed itself; the file it points to stays.
@@ -169,7 +172,8 @@ bool DeleteFileA(std::string_view path) {
 
 bool RemoveDirectoryA(std::string_view path) {
     const auto held = detail::HoldName(path, detail::FolderHold::ReuseLast);
-    if (!held || held->name.empty() || !held->status || !S_ISDIR(held->status->st_mode))
+    if (!held || held->name.empty() || !held->status || !S_ISDIR(held->status->st_mode) ||
+        detail::IsWriteProtectedFolderFd(held->folderFd()))
         return false;
     // A drive's folder is never removed, by whichever path it is named.
     if (detail::DriveFolders().contains(detail::IdOf(*held->status)))
@@ -195,7 +199,8 @@ DWORD GetFileAttributesA(std::string_view path) {
 
 bool SetFileAttributesA(std::string_view path, DWORD attributes) {
     const auto held = detail::HoldName(path);
-    if (!held || !held->status || S_ISLNK(held->status->st_mode))
+    if (!held || !held->status || S_ISLNK(held->status->st_mode) ||
+        detail::IsWriteProtectedFolderFd(held->folderFd()))
         return false;
     mode_t mode = held->status->st_mode & 07777;
     mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);

@@ -1,5 +1,7 @@
 #include "platform/host_files_internal.h"
 
+#include "platform/disc_copies.h"
+
 #include "platform/hidden_names_internal.h"
 #include "platform/running_programs.h"
 #include "platform/unique_fd.h"
@@ -378,6 +380,8 @@ std::string FolderOf(const std::string& target) {
 
 bool ReplaceFile(const std::string& target, mode_t mode, Durability durability,
                  const std::function<bool(int fd)>& writeContent) {
+    if (IsWriteProtectedFolder(FolderOf(target)))
+        return false;
     TemporaryFile temporary(FolderOf(target), mode);
     return temporary.valid() && writeContent(temporary.fd()) &&
            temporary.finishAs(target, mode, durability);
@@ -385,6 +389,8 @@ bool ReplaceFile(const std::string& target, mode_t mode, Durability durability,
 
 NewFile CreateNewFile(const std::string& target, mode_t mode,
                       const std::function<bool(int fd)>& writeContent) {
+    if (IsWriteProtectedFolder(FolderOf(target)))
+        return NewFile::Failed;
     TemporaryFile temporary(FolderOf(target), mode);
     if (!temporary.valid() || !writeContent(temporary.fd()))
         return NewFile::Failed;
@@ -394,6 +400,8 @@ NewFile CreateNewFile(const std::string& target, mode_t mode,
 bool ReplaceEntry(const std::string& target, mode_t mode, Durability durability,
                   const std::function<bool(int fd)>& writeContent,
                   const std::optional<Identity>& expected, Identity& created) {
+    if (IsWriteProtectedFolder(FolderOf(target)))
+        return false;
     TemporaryFile temporary(FolderOf(target), mode);
     return temporary.valid() && writeContent(temporary.fd()) &&
            temporary.finishInPlaceOf(target, mode, durability, expected, created);

@@ -4,12 +4,16 @@
 
 #include "platform/host_names_internal.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace win::detail {
+
+// The root directory the environment names, laid out or not.
+const std::filesystem::path& NamedRootDirectory();
 
 // nullopt where ToHostPath gives nullopt.
 std::optional<Resolution> ResolveHostPath(std::string_view windowsPath,

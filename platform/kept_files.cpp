@@ -1,5 +1,6 @@
 #include "platform/kept_files.h"
 
+#include "platform/disc_copies.h"
 #include "platform/drives.h"
 #include "platform/folder_handles_internal.h"
 #include "platform/host_files_internal.h"
@@ -50,7 +51,8 @@ bool CopyEntry(const std::string& from, const std::string& to, FileId expected, 
             return false;
         // A link in place of an entry is made beside it and renamed over it.
         const std::string made = replace ? to + ".vantorel-link" : to;
-        if (symlink(pointsTo.c_str(), made.c_str()) != 0)
+        if (detail::IsWriteProtectedFolder(fs::path(to).parent_path()) ||
+            symlink(pointsTo.c_str(), made.c_str()) != 0)
             return false;
         // Where the file system keeps no times of a link, the link is all.
         utimensat(AT_FDCWD, made.c_str(), times, AT_SYMLINK_NOFOLLOW);

@@ -1,5 +1,7 @@
 #include "platform/record_file.h"
 
+#include "platform/disc_copies.h"
+
 #include "platform/files.h"
 #include "platform/folder_handles_internal.h"
 #include "platform/host_files_internal.h"
@@ -45,7 +47,8 @@ std::optional<RecordFile> RecordFile::Replace(std::string_view path, std::string
 
 std::optional<RecordFile> RecordFile::Open(std::string_view path, char filler) {
     const auto resolution = detail::ResolveHostPath(path);
-    if (!resolution || !resolution->folderExists)
+    if (!resolution || !resolution->folderExists ||
+        detail::IsWriteProtectedFolder(std::filesystem::path(resolution->host).parent_path()))
         return std::nullopt;
     UniqueFd fd(open(resolution->host.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
     struct stat info {};
