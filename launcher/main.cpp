@@ -4,6 +4,7 @@
 
 #include "launcher/logic/catalogue_commands.h"
 #include "launcher/logic/catalogue_lock.h"
+#include "launcher/logic/drive_commands.h"
 #include "launcher/logic/program_import.h"
 #include "launcher/windows/launcher_windows.h"
 #include "launcher/windows/window_service.h"
@@ -14,6 +15,7 @@
 #include <QCommandLineParser>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -75,10 +77,25 @@ struct CommandOptions {
                               "by --list.",
                               "FOLDER"};
     QCommandLineOption dryRun{"dry-run", "With --import: print the entries, write nothing."};
+    QCommandLineOption mapDrive{
+        "map-drive",
+        "Map drive LETTER of the Windows that programs see to the folder or the disc images "
+        "given after it (--map-drive D game.iso, --map-drive D disc1.cue disc2.cue): CD images "
+        "(.iso, .cue with its .bin) or FLOPPY images (.img, .ima, .vfd), a set of discs of one "
+        "program in their order. C: cannot be mapped; an image that cannot be read is refused.",
+        "LETTER"};
+    QCommandLineOption discInDrive{"disc-in-drive",
+                                   "With --map-drive: the Nth image (from 1) is in the drive at "
+                                   "start (default: the first).",
+                                   "N"};
+    QCommandLineOption unmapDrive{"unmap-drive", "Take drive LETTER's mapping away (not C:).",
+                                  "LETTER"};
 
     void AddTo(QCommandLineParser& parser) const {
-        parser.addOptions({list, json, run, setup, search, find, add, runFile, setupFile, windows,
-                           dos, remove, all, index, exportCsv, importCsv, import, dryRun});
+        parser.addOptions({list,     json,        run,       setup,     search, find,
+                           add,      runFile,     setupFile, windows,   dos,    remove,
+                           all,      index,       exportCsv, importCsv, import, dryRun,
+                           mapDrive, discInDrive, unmapDrive});
     }
 };
 
@@ -89,7 +106,8 @@ const QCommandLineOption* ChosenCommand(const QCommandLineParser& parser,
     const QCommandLineOption* chosen = nullptr;
     for (const QCommandLineOption* command :
          {&options.list, &options.run, &options.setup, &options.find, &options.add, &options.remove,
-          &options.exportCsv, &options.importCsv, &options.import}) {
+          &options.exportCsv, &options.importCsv, &options.import, &options.mapDrive,
+          &options.unmapDrive}) {
         if (!parser.isSet(*command))
             continue;
         if (chosen)
@@ -120,6 +138,12 @@ const QCommandLineOption* ChosenCommand(const QCommandLineParser& parser,
           "--delete, --run or --setup");
     needs(options.search, {&options.run, &options.setup}, "--run or --setup");
     needs(options.dryRun, {&options.import}, "--import");
+    needs(options.discInDrive, {&options.mapDrive}, "--map-drive");
+    if (chosen != &options.mapDrive && !parser.positionalArguments().isEmpty())
+        win::RefuseUsage(parser,
+                         "Unexpected argument '" + parser.positionalArguments().front() + "'.");
+    if (chosen == &options.mapDrive && parser.positionalArguments().isEmpty())
+        win::RefuseUsage(parser, "--map-drive needs a folder or disc images after the letter.");
     if (chosen == &options.add && !parser.isSet(options.runFile))
         win::RefuseUsage(parser, "--add needs --run-file.");
     excludes(options.all, options.index);
@@ -214,6 +238,21 @@ int RunCommand(const QCommandLineParser& parser, const CommandOptions& options,
         return RunImportCommand(
             {.folder = Value(parser, options.import), .dryRun = parser.isSet(options.dryRun)},
             std::cout, std::cerr);
+    if (&command == &options.mapDrive) {
+        MapDriveRequest request{
+            .letter = Value(parser, options.mapDrive), .paths = {}, .inDrive = 1};
+        for (const QString& path : parser.positionalArguments())
+            request.paths.push_back(path.toLocal8Bit().toStdString());
+        if (parser.isSet(options.discInDrive)) {
+            bool number = false;
+            request.inDrive = parser.value(options.discInDrive).toULongLong(&number);
+            if (!number || request.inDrive == 0)
+                win::RefuseUsage(parser, "--disc-in-drive needs a number from 1 on.");
+        }
+        return MapDrive(request, std::cout, std::cerr);
+    }
+    if (&command == &options.unmapDrive)
+        return UnmapDrive(Value(parser, options.unmapDrive), std::cout, std::cerr);
     if (&command == &options.exportCsv)
         return ExportCatalogueCsv(Value(parser, options.exportCsv), std::cout, std::cerr);
     if (&command == &options.importCsv)
@@ -235,7 +274,8 @@ int main(int argc, char** argv) {
         "--run and --setup take an entry's name; --find and --search walk the catalogue as the "
         "window's search box does. "
         "Exit status of a command: 0 done, 1 refused or failed, 2 bad usage, 3 the catalogue is "
-        "in use by a launcher window.");
+        "in use by a launcher window.",
+        std::numeric_limits<int>::max()); // --map-drive's folder or images
     if (const QCommandLineOption* command = ChosenCommand(parser, options))
         return RunCommand(parser, options, *command);
 
