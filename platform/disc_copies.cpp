@@ -1,6 +1,7 @@
 #include "platform/disc_copies.h"
 
 #include "platform/disc_images.h"
+#include "platform/host_files_internal.h"
 #include "platform/host_paths_internal.h"
 #include "platform/unique_fd.h"
 
@@ -22,19 +23,6 @@ constexpr const char* kCopiesFolder = "discs";
 constexpr const char* kUnpackingPrefix = ".unpacking-";
 constexpr const char* kLabelFile = ".windows-label";
 constexpr std::size_t kPiece = 1 << 20;
-
-bool WriteAllBytes(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t wrote = write(fd, data, size);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        data += wrote;
-        size -= static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
 
 // Removes the half-made copies of processes that have ended.
 void RemoveLeftOvers(const fs::path& copies) {
@@ -64,7 +52,7 @@ bool WriteFile(const OpenedDisc& disc, const VolumeEntry& entry, const fs::path&
             const std::size_t piece =
                 static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, run.length - done));
             if (!disc.Read(run.offset + done, buffer.data(), piece) ||
-                !WriteAllBytes(out.get(), buffer.data(), piece))
+                !detail::WriteAll(out.get(), buffer.data(), piece))
                 return false;
             done += piece;
         }
@@ -91,7 +79,7 @@ bool Unpack(const OpenedDisc& disc, const fs::path& folder, std::string& failure
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0444));
     const std::string line = disc.volume().label + "\n";
     const UniqueFd held(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!label || !WriteAllBytes(label.get(), line.data(), line.size()) || !held ||
+    if (!label || !detail::WriteAll(label.get(), line.data(), line.size()) || !held ||
         syncfs(held.get()) != 0) {
         failure = "it could not be unpacked into " + folder.string() + ": " + std::strerror(errno);
         return false;

@@ -61,4 +61,29 @@ struct VolumeReading {
     std::string failure;
 };
 
+namespace detail {
+
+// What the readers share: numbers stored least significant byte first,
+// a label without its padding blanks, and the names a volume may hold.
+std::uint16_t Little16(const unsigned char* bytes);
+std::uint32_t Little32(const unsigned char* bytes);
+std::string WithoutTrailingBlanks(std::string_view text);
+bool IsUsableVolumeName(const std::string& name);
+
+// A walk through a volume's folders that stops at the first fault found.
+class VolumeWalk {
+  public:
+    const std::string& failure() const { return failure_; }
+
+  protected:
+    bool Fail(std::string why) {
+        failure_ = std::move(why);
+        return false;
+    }
+
+  private:
+    std::string failure_;
+};
+
+} // namespace detail
 } // namespace win

@@ -17,21 +17,6 @@ constexpr std::uint32_t kFirstCluster = 2;
 constexpr std::uint32_t kEndOfChain = 0xFF8;
 constexpr std::size_t kDeepestFolder = 64;
 
-std::uint16_t Little16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t Little32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
-
-std::string Trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view()
-                                                     : text.substr(0, end + 1));
-}
-
 bool IsPowerOfTwo(std::uint32_t n) {
     return n != 0 && (n & (n - 1)) == 0;
 }
@@ -53,15 +38,15 @@ std::optional<Layout> ReadLayout(const unsigned char* boot, std::string& failure
     if (boot[0] != 0xEB && boot[0] != 0xE9)
         return std::nullopt;
     Layout layout;
-    layout.sectorBytes = Little16(boot + 11);
+    layout.sectorBytes = detail::Little16(boot + 11);
     const std::uint32_t sectorsPerCluster = boot[13];
-    const std::uint32_t reserved = Little16(boot + 14);
+    const std::uint32_t reserved = detail::Little16(boot + 14);
     const std::uint32_t fats = boot[16];
-    const std::uint32_t rootEntries = Little16(boot + 17);
-    std::uint64_t totalSectors = Little16(boot + 19);
+    const std::uint32_t rootEntries = detail::Little16(boot + 17);
+    std::uint64_t totalSectors = detail::Little16(boot + 19);
     if (totalSectors == 0)
-        totalSectors = Little32(boot + 32);
-    const std::uint32_t fatSectors = Little16(boot + 22);
+        totalSectors = detail::Little32(boot + 32);
+    const std::uint32_t fatSectors = detail::Little16(boot + 22);
     if (layout.sectorBytes < 512 || layout.sectorBytes > 4096 ||
         !IsPowerOfTwo(layout.sectorBytes) || !IsPowerOfTwo(sectorsPerCluster) || reserved == 0 ||
         fats == 0 || fatSectors == 0 || rootEntries == 0)
@@ -89,7 +74,7 @@ std::optional<Layout> ReadLayout(const unsigned char* boot, std::string& failure
     return layout;
 }
 
-class FatWalk {
+class FatWalk : public detail::VolumeWalk {
   public:
     FatWalk(const VolumeBytes& bytes, const Layout& layout, std::string fat)
         : bytes_(bytes), layout_(layout), fat_(std::move(fat)) {}
@@ -118,21 +103,21 @@ class FatWalk {
                     continue; // deleted, or a long name's piece
                 if (attributes & kAttributeVolume) {
                     if (folder.path.empty() && volume.label.empty())
-                        volume.label = AnsiToUtf8(
-                            Trimmed(std::string_view(reinterpret_cast<const char*>(entry), 11)));
+                        volume.label = AnsiToUtf8(detail::WithoutTrailingBlanks(
+                            std::string_view(reinterpret_cast<const char*>(entry), 11)));
                     continue;
                 }
                 const std::string name = ShortName(entry);
                 if (name == "." || name == "..")
                     continue;
-                if (!UsableName(name))
+                if (!detail::IsUsableVolumeName(name))
                     return Fail("a name on the floppy is damaged");
                 std::vector<std::string> path = folder.path;
                 path.push_back(name);
-                const std::uint32_t first = Little16(entry + 26);
+                const std::uint32_t first = detail::Little16(entry + 26);
                 const bool isFolder = (attributes & kAttributeFolder) != 0;
                 std::vector<VolumeRun> runs;
-                const std::uint64_t size = isFolder ? 0 : Little32(entry + 28);
+                const std::uint64_t size = isFolder ? 0 : detail::Little32(entry + 28);
                 if ((isFolder || size > 0) && !Chain(first, isFolder, size, runs))
                     return false;
                 if (!isFolder) {
@@ -155,25 +140,14 @@ class FatWalk {
         return true;
     }
 
-    const std::string& failure() const { return failure_; }
-
   private:
-    bool Fail(std::string why) {
-        failure_ = std::move(why);
-        return false;
-    }
-
-    static bool UsableName(const std::string& name) {
-        return !name.empty() && name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
-    }
-
     static std::string ShortName(const unsigned char* entry) {
         std::string base(reinterpret_cast<const char*>(entry), 8);
         if (base[0] == 0x05)
             base[0] = static_cast<char>(0xE5); // a name that really starts with E5
-        std::string name = Trimmed(base);
-        const std::string extension =
-            Trimmed(std::string_view(reinterpret_cast<const char*>(entry) + 8, 3));
+        std::string name = detail::WithoutTrailingBlanks(base);
+        const std::string extension = detail::WithoutTrailingBlanks(
+            std::string_view(reinterpret_cast<const char*>(entry) + 8, 3));
         if (!extension.empty())
             name += "." + extension;
         return AnsiToUtf8(name);
@@ -220,7 +194,6 @@ class FatWalk {
     const Layout& layout_;
     std::string fat_;
     std::set<std::uint32_t> visitedFolders_;
-    std::string failure_;
 };
 
 } // namespace
@@ -252,8 +225,8 @@ VolumeReading ReadFat12Volume(const VolumeBytes& bytes) {
         return reading;
     }
     if (volume.label.empty() && boot[38] == 0x29)
-        volume.label =
-            AnsiToUtf8(Trimmed(std::string_view(reinterpret_cast<char*>(boot) + 43, 11)));
+        volume.label = AnsiToUtf8(detail::WithoutTrailingBlanks(
+            std::string_view(reinterpret_cast<char*>(boot) + 43, 11)));
     if (volume.label == "NO NAME")
         volume.label.clear(); // what formatting writes for a floppy without a label
     reading.volume = std::move(volume);

@@ -17,15 +17,6 @@ constexpr std::size_t kDirectoryRecordSize = 34;
 constexpr unsigned char kFlagDirectory = 0x02;
 constexpr unsigned char kFlagMoreExtents = 0x80;
 
-std::uint32_t Little32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
-
-std::uint16_t Little16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
 void AppendUtf8(std::string& out, std::uint32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -62,24 +53,13 @@ std::optional<std::string> JolietName(const unsigned char* p, std::size_t length
     return WithoutVersion(std::move(name));
 }
 
-bool UsableName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
-}
-
-std::string Trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view()
-                                                     : text.substr(0, end + 1));
-}
-
 struct Folder {
     std::uint64_t extent;
     std::uint64_t size;
     std::vector<std::string> path;
 };
 
-class IsoWalk {
+class IsoWalk : public detail::VolumeWalk {
   public:
     IsoWalk(const VolumeBytes& bytes, std::uint64_t volumeBytes, bool joliet)
         : bytes_(bytes), volumeBytes_(volumeBytes), joliet_(joliet) {}
@@ -100,14 +80,7 @@ class IsoWalk {
         return true;
     }
 
-    const std::string& failure() const { return failure_; }
-
   private:
-    bool Fail(std::string why) {
-        failure_ = std::move(why);
-        return false;
-    }
-
     bool Inside(std::uint64_t offset, std::uint64_t length) const {
         return offset <= volumeBytes_ && length <= volumeBytes_ - offset;
     }
@@ -141,15 +114,15 @@ class IsoWalk {
             const unsigned char* rawName = record + 33;
             if (nameLength == 1 && (rawName[0] == 0 || rawName[0] == 1))
                 continue; // the folder itself and its parent
-            const std::uint64_t extent = Little32(record + 2);
-            const std::uint64_t size = Little32(record + 10);
+            const std::uint64_t extent = detail::Little32(record + 2);
+            const std::uint64_t size = detail::Little32(record + 10);
             const bool isFolder = (record[25] & kFlagDirectory) != 0;
             if (extent > volumeBytes_ / kSector || !Inside(extent * kSector, size))
                 return Fail("a file lies beyond the end of the disc");
             const auto name = joliet_ ? JolietName(rawName, nameLength)
                                       : std::optional(WithoutVersion(std::string(
                                             reinterpret_cast<const char*>(rawName), nameLength)));
-            if (!name || !UsableName(*name))
+            if (!name || !detail::IsUsableVolumeName(*name))
                 return Fail("a name on the disc is damaged");
             std::vector<std::string> path = folder.path;
             path.push_back(*name);
@@ -172,7 +145,6 @@ class IsoWalk {
     std::uint64_t volumeBytes_;
     bool joliet_;
     std::set<std::uint64_t> visited_;
-    std::string failure_;
 };
 
 bool IsJolietEscape(const unsigned char* escape) {
@@ -210,11 +182,11 @@ VolumeReading ReadIsoVolume(const VolumeBytes& bytes) {
         return reading;
     }
     const auto* pvd = reinterpret_cast<const unsigned char*>(primary->data());
-    if (Little16(pvd + 128) != kSector) {
+    if (detail::Little16(pvd + 128) != kSector) {
         reading.failure = "its logical blocks are not 2048 bytes";
         return reading;
     }
-    const std::uint64_t volumeBytes = std::uint64_t(Little32(pvd + 80)) * kSector;
+    const std::uint64_t volumeBytes = std::uint64_t(detail::Little32(pvd + 80)) * kSector;
     if (volumeBytes > bytes.size()) {
         reading.failure = "it is cut off: the volume has " + std::to_string(volumeBytes) +
                           " bytes, the image " + std::to_string(bytes.size());
@@ -223,9 +195,9 @@ VolumeReading ReadIsoVolume(const VolumeBytes& bytes) {
     const auto* tree = reinterpret_cast<const unsigned char*>((joliet ? joliet : primary)->data());
     const unsigned char* root = tree + 156;
     DiscVolume volume;
-    volume.label = Trimmed(std::string_view(primary->data() + 40, 32));
+    volume.label = detail::WithoutTrailingBlanks(std::string_view(primary->data() + 40, 32));
     IsoWalk walk(bytes, volumeBytes, joliet.has_value());
-    if (!walk.Walk({Little32(root + 2), Little32(root + 10), {}}, volume)) {
+    if (!walk.Walk({detail::Little32(root + 2), detail::Little32(root + 10), {}}, volume)) {
         reading.failure = walk.failure();
         return reading;
     }
