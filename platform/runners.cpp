@@ -106,6 +106,9 @@ std::string EngineOutputText(std::string_view output) {
     }
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
+    // The message that quotes the text ends with its own full stop.
+    if (text.ends_with('.'))
+        text.pop_back();
     if (text.size() > kLongest)
         text = "..." + text.substr(text.size() - kLongest);
     return text;

@@ -54,7 +54,8 @@ std::string WhyRunnerIsMissing(std::string_view kind, std::string_view engine,
                                std::string_view package);
 
 // An engine's output made into one line of plain words: its lines joined,
-// blanks and control characters squeezed, only its last part when long.
+// blanks and control characters squeezed, only its last part when long,
+// without a full stop at its end.
 std::string EngineOutputText(std::string_view output);
 
 // "exit status 1" or "signal 9": how a process ended, from its wait status.

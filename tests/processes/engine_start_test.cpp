@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "printf 'associated with the specified file.\\r\\n\\n' >&2\n"
                      "exit 1\n",
                      "Wine could not start it (exit status 1): Application could not be started, "
-                     "or no application associated with the specified file."},
+                     "or no application associated with the specified file"},
         QuickEndCase{"WineKilled", "APP.EXE", "#!/bin/sh\nkill -9 $$\n",
                      "Wine could not start it (signal 9)"},
         QuickEndCase{"WineRanTheProgramToItsEnd", "APP.EXE", "#!/bin/sh\necho done\nexit 0\n", ""},

@@ -410,6 +410,9 @@ TEST_F(WindowsStartTest, WinesOwnReasonReachesTheUser) {
         << launcher.err;
     EXPECT_NE(launcher.err.find("Application could not be started"), std::string::npos)
         << launcher.err;
+    // Wine ends its words with a full stop; the message has one all the same.
+    EXPECT_TRUE(launcher.err.ends_with(".\n")) << launcher.err;
+    EXPECT_FALSE(launcher.err.ends_with("..\n")) << launcher.err;
 }
 
 // The kind of each entry's program in the launcher's list, as the start
