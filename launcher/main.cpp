@@ -36,6 +36,16 @@ struct CommandOptions {
                            "NAME"};
     QCommandLineOption setup{
         "setup", "Start the setup program of the entry named NAME; chosen as with --run.", "NAME"};
+    QCommandLineOption record{
+        "record", "With --setup: record what the setup program writes on the drives until it "
+                  "and everything it started have ended, print the summary and keep the record "
+                  "as an uninstall log (unin.ini) in the folder of its files. Exit status 1 when "
+                  "the setup failed; its record is kept for --undo-setup."};
+    QCommandLineOption undoSetup{"undo-setup",
+                                 "Undo the latest recorded setup of the entry named NAME: what "
+                                 "it added goes, what it changed or deleted comes back "
+                                 "(remove --unattended on its record).",
+                                 "NAME"};
     QCommandLineOption search{"search",
                               "With --run or --setup: start the entry that typing the text into "
                               "the search box selects, as the window finds it (--run --search "
@@ -92,10 +102,10 @@ struct CommandOptions {
                                   "LETTER"};
 
     void AddTo(QCommandLineParser& parser) const {
-        parser.addOptions({list,     json,        run,       setup,     search, find,
-                           add,      runFile,     setupFile, windows,   dos,    remove,
-                           all,      index,       exportCsv, importCsv, import, dryRun,
-                           mapDrive, discInDrive, unmapDrive});
+        parser.addOptions({list,   json,   run,      setup,       record,    undoSetup,
+                           search, find,   add,      runFile,     setupFile, windows,
+                           dos,    remove, all,      index,       exportCsv, importCsv,
+                           import, dryRun, mapDrive, discInDrive, unmapDrive});
     }
 };
 
@@ -105,9 +115,9 @@ const QCommandLineOption* ChosenCommand(const QCommandLineParser& parser,
                                         const CommandOptions& options) {
     const QCommandLineOption* chosen = nullptr;
     for (const QCommandLineOption* command :
-         {&options.list, &options.run, &options.setup, &options.find, &options.add, &options.remove,
-          &options.exportCsv, &options.importCsv, &options.import, &options.mapDrive,
-          &options.unmapDrive}) {
+         {&options.list, &options.run, &options.setup, &options.undoSetup, &options.find,
+          &options.add, &options.remove, &options.exportCsv, &options.importCsv, &options.import,
+          &options.mapDrive, &options.unmapDrive}) {
         if (!parser.isSet(*command))
             continue;
         if (chosen)
@@ -127,6 +137,7 @@ const QCommandLineOption* ChosenCommand(const QCommandLineParser& parser,
                                          other.names().front() + " exclude each other.");
     };
     needs(options.json, {&options.list}, "--list");
+    needs(options.record, {&options.setup}, "--setup");
     needs(options.runFile, {&options.add}, "--add");
     needs(options.setupFile, {&options.add}, "--add");
     needs(options.windows, {&options.add, &options.remove, &options.run, &options.setup},
@@ -210,12 +221,19 @@ int RunCommand(const QCommandLineParser& parser, const CommandOptions& options,
     if (&command == &options.run || &command == &options.setup) {
         win::InstallSystemPrograms();
         StartEnginesHeadlessWithoutDisplay();
-        return StartChosenEntry(&command == &options.run ? StartAction::Run : StartAction::Setup,
+        const StartAction action = &command == &options.run       ? StartAction::Run
+                                   : parser.isSet(options.record) ? StartAction::RecordedSetup
+                                                                  : StartAction::Setup;
+        return StartChosenEntry(action,
                                 {.text = Value(parser, command),
                                  .search = parser.isSet(options.search),
                                  .kind = ChosenKind(parser, options),
                                  .index = ChosenIndex(parser, options)},
                                 std::cout, std::cerr);
+    }
+    if (&command == &options.undoSetup) {
+        win::InstallSystemPrograms();
+        return UndoRecordedSetup(Value(parser, options.undoSetup), std::cout, std::cerr);
     }
     if (&command == &options.find)
         return FindEntry(Value(parser, options.find), std::cout, std::cerr);

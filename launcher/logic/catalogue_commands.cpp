@@ -8,6 +8,7 @@
 #include "launcher/logic/entry_commands.h"
 #include "launcher/logic/launcher_files.h"
 #include "launcher/logic/program_start.h"
+#include "launcher/logic/recorded_setup.h"
 #include "launcher/logic/shell_text.h"
 #include "platform/ansi.h"
 #include "platform/drives.h"
@@ -386,15 +387,46 @@ struct StartedEntry {
     std::string setup;
 };
 
+// Runs an entry's SETUP file recorded, prints the summary of its record and
+// keeps it. A setup that failed keeps its record too, for --undo-setup.
+int RecordSetupOf(const StartedEntry& entry, std::ostream& out, std::ostream& err) {
+    const std::string name = win::AnsiToUtf8(entry.name);
+    const RecordedSetup recorded = RunRecordedSetup(entry.name, entry.setup);
+    if (!recorded.start && !recorded.record) {
+        err << win::AnsiToUtf8(StartFailureText(entry.name, entry.setup, recorded.start)) << ".\n";
+        return kCommandRefused;
+    }
+    out << "Recorded the setup of " << name << ": " << win::AnsiToUtf8(entry.setup) << '\n';
+    if (recorded.record)
+        for (const std::string& line : SetupSummary(recorded.changes, *recorded.record))
+            out << win::AnsiToUtf8(line) << '\n';
+    else
+        out << "It changed nothing on the drives.\n";
+    out << std::flush;
+    const std::string how =
+        recorded.start ? recorded.end.how
+                       : "it could not be started: " + win::AnsiToUtf8(recorded.start.failure);
+    if (!recorded.start || recorded.end.failed) {
+        err << "The setup of " << name << " failed (" << how << ")"
+            << (recorded.record ? "; undo its changes with: launcher --undo-setup \"" + name + '"'
+                                : std::string())
+            << ".\n";
+        return kCommandRefused;
+    }
+    return kCommandDone;
+}
+
 // Starts an entry's RUN or SETUP file as the window's Run and Setup do.
 int StartEntry(StartAction action, const StartedEntry& entry, std::ostream& out,
                std::ostream& err) {
     const std::string name = win::AnsiToUtf8(entry.name);
     const std::string& command = action == StartAction::Run ? entry.run : entry.setup;
-    if (action == StartAction::Setup && !SetupStartOf(command)) {
+    if (action != StartAction::Run && !SetupStartOf(command)) {
         err << "The entry " << name << " has no setup program.\n";
         return kCommandRefused;
     }
+    if (action == StartAction::RecordedSetup)
+        return RecordSetupOf(entry, out, err);
     const StartResult started =
         action == StartAction::Run ? RunEntry(command) : SetupEntry(command);
     if (!started) {
@@ -504,6 +536,13 @@ int StartChosenEntry(StartAction action, const EntryChoice& choice, std::ostream
             entry = EntryNamed(file.catalogue, choice, err);
         }
         return entry ? StartEntry(action, *entry, out, err) : kCommandRefused;
+    });
+}
+
+int UndoRecordedSetup(std::string_view name, std::ostream& out, std::ostream& err) {
+    return Guarded(err, [&] {
+        const auto text = CatalogueText(name, "name", err);
+        return text ? UndoSetup(*text, out, err) : kCommandRefused;
     });
 }
 

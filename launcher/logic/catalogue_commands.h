@@ -44,7 +44,8 @@ enum class ListForm { Table, Json };
 // and setup, one entry per line.
 int ListCatalogue(ListForm form, std::ostream& out, std::ostream& err);
 
-enum class StartAction { Run, Setup };
+// Run, Setup, or Setup recorded (recorded_setup.h).
+enum class StartAction { Run, Setup, RecordedSetup };
 
 // Which entry a start means: by default the entry whose name is the text
 // (without regard to letter case, as the lists order names), of a kind or
@@ -69,6 +70,9 @@ int StartChosenEntry(StartAction action, const EntryChoice& choice, std::ostream
 // Prints, as a line of the list's table, the entry that typing the text
 // into the search box would select; starts nothing.
 int FindEntry(std::string_view typed, std::ostream& out, std::ostream& err);
+
+// Undoes the latest recorded setup kept under the entry name (UTF-8).
+int UndoRecordedSetup(std::string_view name, std::ostream& out, std::ostream& err);
 
 // Adds the entry that the editor's Save would add for these boxes (UTF-8),
 // refused as Save refuses them, and saves the catalogue.

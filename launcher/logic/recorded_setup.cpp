@@ -1,0 +1,139 @@
+#include "launcher/logic/recorded_setup.h"
+
+#include "common/line_list.h"
+#include "common/text_order.h"
+#include "platform/ansi.h"
+#include "platform/drives.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path KeptRecordsFile() {
+    return win::RootDirectory() / "setups";
+}
+
+LineList ReadKeptRecords() {
+    std::ifstream file(KeptRecordsFile(), std::ios::binary);
+    LineList lines;
+    lines.setText(std::string(std::istreambuf_iterator<char>(file), {}));
+    return lines;
+}
+
+void WriteKeptRecords(const LineList& lines) {
+    if (!win::ReplaceHostFile(KeptRecordsFile(),
+                              [&](const win::BytePieces& write) { return write(lines.text()); }))
+        throw win::Failure("Cannot create file " + win::Utf8ToAnsi(KeptRecordsFile().string()));
+}
+
+// The line of the latest record kept under the name.
+std::optional<std::size_t> KeptLine(const LineList& lines, const std::string& name) {
+    for (std::size_t line = lines.count(); line-- > 0;) {
+        const std::string& text = lines.at(line);
+        const std::size_t tab = text.find('\t');
+        if (tab != std::string::npos && CompareText(text.substr(0, tab), name) == 0)
+            return line;
+    }
+    return std::nullopt;
+}
+
+void KeepSetupRecord(const std::string& name, const std::string& folder) {
+    LineList lines = ReadKeptRecords();
+    lines.add(name + '\t' + folder);
+    WriteKeptRecords(lines);
+}
+
+} // namespace
+
+RecordedSetup RunRecordedSetup(const std::string& name, const std::string& setupFile) {
+    RecordedSetup recorded;
+    const auto start = SetupStartOf(setupFile);
+    if (!start) {
+        recorded.start = {false, "it has no setup program"};
+        return recorded;
+    }
+    const Snapshot before = TakeSnapshot();
+    SetupCopies copies(before);
+    BecomeSubreaper();
+    win::PROCESS_INFORMATION started;
+    if (win::CreateProcessA(nullptr, start->commandLine, nullptr, nullptr, false,
+                            start->creationFlags, nullptr, start->directory, start->startup,
+                            started)) {
+        recorded.start = {true, {}};
+        win::CloseHandle(started.hThread);
+        win::CloseHandle(started.hProcess);
+    } else {
+        recorded.start = {false, win::GetLastStartFailureA()};
+    }
+    // An engine that gave up at once may still have written something.
+    recorded.end = WaitForSetupTree(recorded.start ? static_cast<pid_t>(started.dwProcessId) : 0);
+    recorded.changes = CompareSnapshots(before, TakeSnapshot(), copies);
+    if (recorded.changes.empty())
+        return recorded;
+    recorded.record = WriteSetupRecord(name, recorded.changes, copies);
+    KeepSetupRecord(name, recorded.record->folder);
+    return recorded;
+}
+
+std::optional<std::string> KeptSetupRecord(const std::string& name) {
+    const LineList lines = ReadKeptRecords();
+    const auto line = KeptLine(lines, name);
+    if (!line)
+        return std::nullopt;
+    const std::string& text = lines.at(*line);
+    return text.substr(text.find('\t') + 1);
+}
+
+void ForgetSetupRecord(const std::string& name) {
+    LineList lines = ReadKeptRecords();
+    if (const auto line = KeptLine(lines, name)) {
+        lines.remove(*line);
+        WriteKeptRecords(lines);
+    }
+}
+
+int UndoSetup(const std::string& name, std::ostream& out, std::ostream& err) {
+    const auto folder = KeptSetupRecord(name);
+    if (!folder) {
+        err << "No recorded setup of " << win::AnsiToUtf8(name) << " is kept.\n";
+        return 1;
+    }
+    std::error_code error;
+    const fs::path remove = fs::read_symlink("/proc/self/exe", error).parent_path() / "remove";
+    const std::string typed = win::AnsiToUtf8(*folder);
+    std::vector<std::string> arguments = {remove.string(), "--unattended", "--folder", typed};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    err << std::flush;
+    out << std::flush;
+    pid_t process = 0;
+    if (error ||
+        ::posix_spawn(&process, remove.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        err << "The uninstaller " << remove.string() << " cannot be started.\n";
+        return 1;
+    }
+    int status = 0;
+    while (::waitpid(process, &status, 0) < 0 && errno == EINTR) {
+    }
+    const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    if (exitStatus != 0) {
+        err << "The setup of " << win::AnsiToUtf8(name)
+            << " was not undone whole; its record stays in " << typed << ".\n";
+        return 1;
+    }
+    ForgetSetupRecord(name);
+    out << "Undid the setup of " << win::AnsiToUtf8(name) << ".\n";
+    return 0;
+}

@@ -1,0 +1,199 @@
+#include "launcher/logic/setup_record.h"
+
+#include "common/line_list.h"
+#include "platform/drives.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/program_kind.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+// Whether path lies inside folder (or is it), letter case aside.
+bool IsWithin(std::string_view path, std::string_view folder) {
+    const std::string lowerPath = Lower(path);
+    const std::string lowerFolder = Lower(folder);
+    return lowerPath == lowerFolder ||
+           (lowerPath.starts_with(lowerFolder) && lowerPath[lowerFolder.size()] == '\\');
+}
+
+std::string FolderOf(const std::string& path) {
+    return path.substr(0, path.rfind('\\'));
+}
+
+bool IsDriveRoot(std::string_view folder) {
+    return folder.size() <= 2;
+}
+
+std::vector<std::string> PathsOf(const std::vector<DriveEntry>& entries) {
+    std::vector<std::string> paths;
+    paths.reserve(entries.size());
+    for (const DriveEntry& entry : entries)
+        paths.push_back(entry.WindowsPath());
+    return paths;
+}
+
+bool Exists(const std::string& path) {
+    return win::GetFileAttributesA(path) != win::INVALID_FILE_ATTRIBUTES;
+}
+
+// Where the record goes: the deepest folder of the added files outside the
+// Windows directory (of all of them when none lies outside), unless that
+// folder cannot hold it.
+std::string RecordFolder(const std::vector<std::string>& addedFiles,
+                         const std::string& windowsDirectory) {
+    std::vector<std::string> own;
+    for (const std::string& file : addedFiles)
+        if (!IsWithin(file, windowsDirectory))
+            own.push_back(file);
+    std::string folder = DeepestCommonFolder(own.empty() ? addedFiles : own);
+    if (!folder.empty() && !IsDriveRoot(folder) && !IsWithin(windowsDirectory, folder) &&
+        !Exists(folder + "\\unin.ini") && !Exists(folder + "\\unin.bak"))
+        return folder;
+    for (int number = 1; number < 1000; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof name, "\\SETUP%03d", number);
+        if (win::CreateDirectoryA(windowsDirectory + name))
+            return windowsDirectory + name;
+    }
+    throw win::Failure("Cannot create folder " + windowsDirectory + "\\SETUP001");
+}
+
+std::string GroupFolder(const std::vector<std::string>& addedFolders,
+                        const std::string& windowsDirectory, const std::string& recordFolder) {
+    const std::string programs = windowsDirectory + "\\Start Menu\\Programs";
+    std::string group;
+    for (const std::string& folder : addedFolders)
+        if (IsWithin(folder, programs) && Lower(folder) != Lower(programs) &&
+            folder.size() > group.size())
+            group = folder;
+    return group.empty() ? recordFolder : group;
+}
+
+// Keeps the earlier content of the changed and deleted files in unin.bak,
+// numbered as the installer numbers its backups; returns the files that no
+// copy covers.
+std::vector<std::string> KeepEarlierFiles(const SetupChanges& changes, SetupCopies& copies,
+                                          const std::string& recordFolder) {
+    std::vector<std::string> notRestorable;
+    LineList index;
+    const std::string backups = recordFolder + "\\unin.bak";
+    for (const auto* entries : {&changes.changedFiles, &changes.deletedFiles})
+        for (const DriveEntry& entry : *entries) {
+            const std::string original = entry.WindowsPath();
+            if (!copies.CopyOf(entry.letter, entry.relative)) {
+                notRestorable.push_back(original);
+                continue;
+            }
+            if (index.empty())
+                win::CreateDirectoryA(backups);
+            char number[16];
+            std::snprintf(number, sizeof number, "%08zu", index.count() + 1);
+            const auto kept = win::ToHostPath(backups + '\\' + number);
+            if (!kept || !copies.HandOver(entry.letter, entry.relative, *kept))
+                throw win::Failure("Cannot create file " + backups + '\\' + number);
+            index.add(std::string(number) + '\t' + original);
+        }
+    if (!index.empty())
+        index.saveToFile(backups + "\\index.ini");
+    return notRestorable;
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : ", ") + text;
+    return joined.empty() ? "none" : joined;
+}
+
+} // namespace
+
+std::string DeepestCommonFolder(const std::vector<std::string>& files) {
+    if (files.empty())
+        return {};
+    std::string common = FolderOf(files.front());
+    for (const std::string& file : files)
+        while (!common.empty() && !IsWithin(FolderOf(file), common)) {
+            const std::size_t slash = common.rfind('\\');
+            common = slash == std::string::npos ? std::string() : common.substr(0, slash);
+        }
+    return common;
+}
+
+SetupRecord WriteSetupRecord(const std::string& title, const SetupChanges& changes,
+                             SetupCopies& copies) {
+    const std::string windowsDirectory = win::RequireWindowsDirectory(4096);
+    const std::vector<std::string> files = PathsOf(changes.addedFiles);
+    std::vector<std::string> folders = PathsOf(changes.addedFolders);
+    SetupRecord record;
+    record.folder = RecordFolder(files, windowsDirectory);
+    const std::string group = GroupFolder(folders, windowsDirectory, record.folder);
+    record.notRestorable = KeepEarlierFiles(changes, copies, record.folder);
+
+    LineList un;
+    un.add(title);
+    for (const std::string& file : files) {
+        un.add(file);
+        const auto host = win::ToHostPath(file);
+        if (!host)
+            continue;
+        switch (win::GetProgramKind(*host)) {
+        case win::ProgramKind::Dos:
+        case win::ProgramKind::Windows:
+            record.programs.push_back(file);
+            break;
+        case win::ProgramKind::Host:
+        case win::ProgramKind::Batch:
+        case win::ProgramKind::Unknown:
+            break;
+        }
+    }
+    // A folder's files and folders go before it.
+    std::ranges::sort(folders, std::greater<>());
+    for (const std::string& folder : folders)
+        if (Lower(folder) != Lower(group) && Lower(folder) != Lower(record.folder))
+            un.add(':' + folder + '\\');
+    un.add('+' + group + '\\');
+    un.add(':' + record.folder + '\\');
+    un.saveToFile(record.folder + "\\unin.ini");
+    return record;
+}
+
+std::vector<std::string> SetupSummary(const SetupChanges& changes, const SetupRecord& record) {
+    std::vector<std::string> outermost;
+    std::set<std::string> added;
+    for (const DriveEntry& folder : changes.addedFolders) {
+        const std::string path = folder.WindowsPath();
+        added.insert(Lower(path));
+        if (!added.contains(Lower(FolderOf(path))))
+            outermost.push_back(path);
+    }
+    std::vector<std::string> lines = {
+        "Added: " + Counted(changes.addedFiles.size(), "file", "files") + ", " +
+            Counted(changes.addedFolders.size(), "folder", "folders"),
+        "Changed: " + Counted(changes.changedFiles.size(), "file", "files"),
+        "Deleted: " + Counted(changes.deletedFiles.size(), "file", "files") + ", " +
+            Counted(changes.deletedFolders.size(), "folder", "folders"),
+        "Folders: " + Joined(outermost),
+        "Programs: " + Joined(record.programs),
+        "Record: " + record.folder + "\\unin.ini",
+    };
+    if (!record.notRestorable.empty())
+        lines.push_back("Not restorable (no earlier copy): " + Joined(record.notRestorable));
+    return lines;
+}
