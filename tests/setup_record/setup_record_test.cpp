@@ -87,8 +87,8 @@ TEST_F(RecordTest, IsAnUninstallLogInTheFolderOfTheFilesWithTheEarlierFilesKept)
     EXPECT_EQ(SetupSummary(changes, record),
               (std::vector<std::string>{
                   "Added: 3 files, 3 folders", "Changed: 1 file", "Deleted: 1 file, 0 folders",
-                  "Folders: C:\\SKY, C:\\WINDOWS\\Start Menu\\Programs\\Skyline", "Programs: none",
-                  "Record: C:\\SKY\\unin.ini"}));
+                  "Folders: C:\\SKY, C:\\WINDOWS\\Start Menu\\Programs\\Skyline",
+                  "Programs: C:\\SKY\\PINBALL.EXE", "Record: C:\\SKY\\unin.ini"}));
 }
 
 TEST_F(RecordTest, AFolderThatHoldsAnotherLogGetsNoSecondOne) {
