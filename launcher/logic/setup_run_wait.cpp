@@ -5,8 +5,11 @@
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,20 +44,29 @@ class InterruptWatch {
     struct sigaction earlier_[std::size(kSignals)]{};
 };
 
-// The processes whose parent this process is now.
+// The processes whose parent this process is now, from every process's
+// /proc/PID/stat (its fourth field, after the name in parentheses).
 std::vector<pid_t> Children() {
     std::vector<pid_t> children;
-    DIR* tasks = ::opendir("/proc/self/task");
-    if (!tasks)
+    DIR* processes = ::opendir("/proc");
+    if (!processes)
         return children;
-    while (const dirent* task = ::readdir(tasks)) {
-        if (task->d_name[0] == '.')
+    const pid_t self = ::getpid();
+    while (const dirent* process = ::readdir(processes)) {
+        if (process->d_name[0] < '1' || process->d_name[0] > '9')
             continue;
-        std::ifstream file(std::string("/proc/self/task/") + task->d_name + "/children");
-        for (pid_t child = 0; file >> child;)
-            children.push_back(child);
+        std::ifstream file(std::string("/proc/") + process->d_name + "/stat");
+        const std::string text((std::istreambuf_iterator<char>(file)), {});
+        const std::size_t nameEnd = text.rfind(')');
+        if (nameEnd == std::string::npos)
+            continue;
+        std::istringstream fields(text.substr(nameEnd + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == self)
+            children.push_back(static_cast<pid_t>(std::stol(process->d_name)));
     }
-    ::closedir(tasks);
+    ::closedir(processes);
     return children;
 }
 
