@@ -15,7 +15,6 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -112,24 +111,16 @@ TEST_F(DosSetupTest, AnUndoneSetupIsForgotten) {
     EXPECT_EQ(again.err, "No recorded setup of Game is kept.\n");
 }
 
-// The processes of a name whose parent is the process given.
-std::vector<pid_t> ChildrenOf(qint64 parent, const std::string& command) {
+// The processes of a name whose parent is the process given, as pgrep
+// finds them.
+std::vector<pid_t> ChildrenOf(qint64 parent, const QString& command) {
+    QProcess pgrep;
+    pgrep.start("pgrep", {"-P", QString::number(parent), "-x", command});
+    pgrep.waitForFinished();
     std::vector<pid_t> children;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const std::string stat = TempRoot::readFile(entry.path() / "stat");
-        const std::size_t nameEnd = stat.rfind(')');
-        if (nameEnd == std::string::npos)
-            continue;
-        std::istringstream fields(stat.substr(nameEnd + 1));
-        char state = 0;
-        qint64 parentOf = 0;
-        if (fields >> state >> parentOf && parentOf == parent &&
-            TempRoot::readFile(entry.path() / "comm") == command + "\n")
-            children.push_back(static_cast<pid_t>(std::stol(name)));
-    }
+    for (const QByteArray& line : pgrep.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            children.push_back(static_cast<pid_t>(line.toLong()));
     return children;
 }
 
