@@ -100,12 +100,17 @@ struct CommandOptions {
                                    "N"};
     QCommandLineOption unmapDrive{"unmap-drive", "Take drive LETTER's mapping away (not C:).",
                                   "LETTER"};
+    QCommandLineOption settings{"settings",
+                                "Show the DOS entry NAME's own DOSBox settings (chosen as with "
+                                "--run), or change them: --settings NAME memsize=8 "
+                                "cpu.cycles=max; KEY= removes one.",
+                                "NAME"};
 
     void AddTo(QCommandLineParser& parser) const {
-        parser.addOptions({list,   json,   run,      setup,       record,    undoSetup,
-                           search, find,   add,      runFile,     setupFile, windows,
-                           dos,    remove, all,      index,       exportCsv, importCsv,
-                           import, dryRun, mapDrive, discInDrive, unmapDrive});
+        parser.addOptions({list,   json,   run,      setup,       record,     undoSetup,
+                           search, find,   add,      runFile,     setupFile,  windows,
+                           dos,    remove, all,      index,       exportCsv,  importCsv,
+                           import, dryRun, mapDrive, discInDrive, unmapDrive, settings});
     }
 };
 
@@ -117,7 +122,7 @@ const QCommandLineOption* ChosenCommand(const QCommandLineParser& parser,
     for (const QCommandLineOption* command :
          {&options.list, &options.run, &options.setup, &options.undoSetup, &options.find,
           &options.add, &options.remove, &options.exportCsv, &options.importCsv, &options.import,
-          &options.mapDrive, &options.unmapDrive}) {
+          &options.mapDrive, &options.unmapDrive, &options.settings}) {
         if (!parser.isSet(*command))
             continue;
         if (chosen)
@@ -142,15 +147,19 @@ const QCommandLineOption* ChosenCommand(const QCommandLineParser& parser,
     needs(options.setupFile, {&options.add}, "--add");
     needs(options.windows, {&options.add, &options.remove, &options.run, &options.setup},
           "--add, --delete, --run or --setup");
-    needs(options.dos, {&options.add, &options.remove, &options.run, &options.setup},
-          "--add, --delete, --run or --setup");
+    needs(options.dos,
+          {&options.add, &options.remove, &options.run, &options.setup, &options.settings},
+          "--add, --delete, --run, --setup or --settings");
     needs(options.all, {&options.remove}, "--delete");
-    needs(options.index, {&options.remove, &options.run, &options.setup},
-          "--delete, --run or --setup");
+    needs(options.index, {&options.remove, &options.run, &options.setup, &options.settings},
+          "--delete, --run, --setup or --settings");
     needs(options.search, {&options.run, &options.setup}, "--run or --setup");
     needs(options.dryRun, {&options.import}, "--import");
     needs(options.discInDrive, {&options.mapDrive}, "--map-drive");
-    if (chosen != &options.mapDrive && !parser.positionalArguments().isEmpty())
+    // Only --map-drive and --settings take more than their options: the
+    // folder or images to map, the settings to change.
+    if (chosen != &options.mapDrive && chosen != &options.settings &&
+        !parser.positionalArguments().isEmpty())
         win::RefuseUsage(parser,
                          "Unexpected argument '" + parser.positionalArguments().front() + "'.");
     if (chosen == &options.mapDrive && parser.positionalArguments().isEmpty())
@@ -271,6 +280,15 @@ int RunCommand(const QCommandLineParser& parser, const CommandOptions& options,
     }
     if (&command == &options.unmapDrive)
         return UnmapDrive(Value(parser, options.unmapDrive), std::cout, std::cerr);
+    if (&command == &options.settings) {
+        std::vector<std::string> changes;
+        for (const QString& change : parser.positionalArguments())
+            changes.push_back(change.toStdString());
+        return EntrySettingsCommand({.text = Value(parser, options.settings),
+                                     .kind = ChosenKind(parser, options),
+                                     .index = ChosenIndex(parser, options)},
+                                    changes, std::cout, std::cerr);
+    }
     if (&command == &options.exportCsv)
         return ExportCatalogueCsv(Value(parser, options.exportCsv), std::cout, std::cerr);
     if (&command == &options.importCsv)
@@ -293,7 +311,7 @@ int main(int argc, char** argv) {
         "window's search box does. "
         "Exit status of a command: 0 done, 1 refused or failed, 2 bad usage, 3 the catalogue is "
         "in use by a launcher window.",
-        std::numeric_limits<int>::max()); // --map-drive's folder or images
+        std::numeric_limits<int>::max()); // --map-drive's folder or images, --settings' changes
     if (const QCommandLineOption* command = ChosenCommand(parser, options))
         return RunCommand(parser, options, *command);
 

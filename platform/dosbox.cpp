@@ -1,8 +1,8 @@
 #include "platform/dosbox.h"
 
 #include "platform/ansi.h"
+#include "platform/dosbox_settings.h"
 #include "platform/drives.h"
-#include "platform/root_files.h"
 
 #include <algorithm>
 #include <sys/wait.h>
@@ -12,12 +12,6 @@ namespace fs = std::filesystem;
 
 namespace win {
 namespace {
-
-constexpr const char* kDefaultSettings =
-    "# DOSBox settings for the DOS programs that the Windows stand-in starts.\n"
-    "# Every drive of the stand-in but Z: is mounted by the start itself.\n"
-    "[sdl]\n"
-    "fullscreen=false\n";
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -150,12 +144,6 @@ std::string DosBoxFailure(int waitStatus, std::string_view output) {
     if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)
         return {};
     return "DOSBox ended at once (" + HowItEnded(waitStatus) + ")";
-}
-
-fs::path SettingsFile() {
-    const fs::path file = RootDirectory() / "dosbox" / "dosbox.conf";
-    WriteDefaultFile(file, kDefaultSettings);
-    return file;
 }
 
 // The DOS shell reads the started command line as a line of a batch file:
@@ -340,11 +328,22 @@ std::optional<HostCommand> DosBoxCommand(const fs::path& engine, const std::stri
         return std::nullopt;
     }
 
+    const OwnSettingsFile own = WriteOwnDosBoxSettingsFile();
+    if (!own.failure.empty()) {
+        failure = own.failure;
+        return std::nullopt;
+    }
+
     HostCommand command;
     command.failureWindow = kFailureWindow;
     command.failureOfQuickEnd = DosBoxFailure;
     command.program = engine.string();
-    command.argv = {command.program, "-conf", SettingsFile().string()};
+    command.argv = {command.program, "-conf", CommonDosBoxSettingsFile().string()};
+    // A later file's values win over the common ones.
+    if (own.file) {
+        command.argv.push_back("-conf");
+        command.argv.push_back(own.file->string());
+    }
     const auto addCommand = [&](std::string line) {
         command.argv.push_back("-c");
         command.argv.push_back(std::move(line));

@@ -20,7 +20,8 @@
 // the unpacked copy of the disc in the drive.
 //
 // DOSBox's settings are the root's dosbox/dosbox.conf, written on first use,
-// so nothing goes into the user's home.
+// so nothing goes into the user's home, and then the start's own settings, if
+// any (dosbox_settings.h).
 
 #include "platform/disc_images.h"
 #include "platform/runners.h"

@@ -6,6 +6,7 @@
 #include "launcher/logic/catalogue_lock.h"
 #include "launcher/logic/current_entry.h"
 #include "launcher/logic/entry_commands.h"
+#include "launcher/logic/entry_settings.h"
 #include "launcher/logic/launcher_files.h"
 #include "launcher/logic/program_start.h"
 #include "launcher/logic/recorded_setup.h"
@@ -385,12 +386,25 @@ struct StartedEntry {
     std::string name; // without the Windows marker
     std::string run;
     std::string setup;
+    EntryKind kind = EntryKind::Dos;
 };
+
+// A DOS entry's own DOSBox settings, as the settings file beside the
+// catalogue holds them; none for a Windows entry.
+DosSettings OwnSettingsOf(const StartedEntry& entry) {
+    if (entry.kind != EntryKind::Dos)
+        return {};
+    EntrySettings settings;
+    settings.Load(EntrySettingsPath(win::RequireWindowsDirectory(144)));
+    return settings.Of(EntryKeyOf(entry.kind, entry.name, entry.run));
+}
 
 // Runs an entry's SETUP file recorded, prints the summary of its record and
 // keeps it. A setup that failed keeps its record too, for --undo-setup.
 int RecordSetupOf(const StartedEntry& entry, std::ostream& out, std::ostream& err) {
     const std::string name = win::AnsiToUtf8(entry.name);
+    // A DOS setup runs with the entry's own settings, as Setup runs it.
+    const win::OwnDosBoxSettings own(OwnSettingsOf(entry));
     const RecordedSetup recorded = RunRecordedSetup(entry.name, entry.setup);
     if (!recorded.start && !recorded.record) {
         err << win::AnsiToUtf8(StartFailureText(entry.name, entry.setup, recorded.start)) << ".\n";
@@ -427,8 +441,9 @@ int StartEntry(StartAction action, const StartedEntry& entry, std::ostream& out,
     }
     if (action == StartAction::RecordedSetup)
         return RecordSetupOf(entry, out, err);
+    const DosSettings own = OwnSettingsOf(entry);
     const StartResult started =
-        action == StartAction::Run ? RunEntry(command) : SetupEntry(command);
+        action == StartAction::Run ? RunEntry(command, own) : SetupEntry(command, own);
     if (!started) {
         err << win::AnsiToUtf8(StartFailureText(entry.name, command, started)) << ".\n";
         return kCommandRefused;
@@ -456,7 +471,8 @@ SearchSelects(CatalogueFile& file, std::string_view typed, std::ostream& err) {
         return std::nullopt;
     }
     const Details& shown = current.Shown();
-    return std::pair{*current.Kind(), StartedEntry{shown.name, shown.run, shown.setup}};
+    return std::pair{*current.Kind(),
+                     StartedEntry{shown.name, shown.run, shown.setup, *current.Kind()}};
 }
 
 // The record lines of the entries named so without regard to letter case,
@@ -519,7 +535,8 @@ std::optional<StartedEntry> EntryNamed(const Catalogue& catalogue, const EntryCh
     const RecordFields fields = SplitRecordFields(records.front());
     const bool windows = IsWindowsName(fields.name);
     return StartedEntry{std::string(fields.name.substr(0, fields.name.size() - windows)),
-                        std::string(fields.run), std::string(fields.setup)};
+                        std::string(fields.run), std::string(fields.setup),
+                        windows ? EntryKind::Win : EntryKind::Dos};
 }
 
 } // namespace
@@ -561,6 +578,55 @@ int FindEntry(std::string_view typed, std::ostream& out, std::ostream& err) {
         out << line;
         return kCommandDone;
     });
+}
+
+namespace {
+
+void WriteSettingLines(const DosSettings& settings, std::ostream& out) {
+    for (const win::DosBoxSetting& setting : settings)
+        out << setting.Name() << '=' << win::AnsiToUtf8(setting.value) << '\n';
+}
+
+} // namespace
+
+int EntrySettingsCommand(const EntryChoice& choice, const std::vector<std::string>& changes,
+                         std::ostream& out, std::ostream& err) {
+    std::vector<win::DosBoxSetting> parsed;
+    for (const std::string& change : changes) {
+        const auto text = CatalogueText(change, "setting", err);
+        if (!text)
+            return kCommandRefused;
+        win::ParsedDosBoxSetting setting = win::ParseDosBoxSetting(*text);
+        if (!setting.setting) {
+            err << "The setting " << change << " is refused: " << win::AnsiToUtf8(setting.refusal)
+                << ". Nothing was changed.\n";
+            return kCommandRefused;
+        }
+        parsed.push_back(std::move(*setting.setting));
+    }
+    const auto command = [&] {
+        CatalogueFile file(err);
+        const std::optional<StartedEntry> entry = EntryNamed(file.catalogue, choice, err);
+        if (!entry)
+            return kCommandRefused;
+        if (entry->kind != EntryKind::Dos) {
+            err << "The entry " << choice.text
+                << " is a Windows program; only DOS programs have DOSBox settings.\n";
+            return kCommandRefused;
+        }
+        const std::string path = EntrySettingsPath(win::RequireWindowsDirectory(144));
+        const std::string key = EntryKeyOf(entry->kind, entry->name, entry->run);
+        EntrySettings settings;
+        settings.Load(path);
+        if (!parsed.empty()) {
+            for (const win::DosBoxSetting& setting : parsed)
+                settings.Change(key, setting);
+            settings.Save(path);
+        }
+        WriteSettingLines(settings.Of(key), out);
+        return kCommandDone;
+    };
+    return parsed.empty() ? Guarded(err, command) : Writing(err, command);
 }
 
 int AddCatalogueEntry(const EditorFields& typed, std::ostream& out, std::ostream& err) {
@@ -635,10 +701,18 @@ int DeleteCatalogueEntries(const DeleteRequest& request, std::ostream& out, std:
         // From the last item back, so that each position still holds its
         // entry; the one rebuild then gives what a rebuild after each
         // deletion gives.
+        // The settings of the entries deleted go with them; one alike in
+        // name and RUN file that stays keeps them. They are read before
+        // anything is changed.
+        const std::string settingsPath = EntrySettingsPath(win::RequireWindowsDirectory(144));
+        EntrySettings settings;
+        settings.Load(settingsPath);
         for (auto item = items.rbegin(); item != items.rend(); ++item)
             file.catalogue.deleterecord(kind, *item);
         RebuildCatalogue(file.catalogue);
         file.Save(err);
+        if (settings.KeepOnlyThoseOf(file.catalogue))
+            settings.Save(settingsPath);
         out << "Deleted " << items.size() << ' ' << KindText(kind)
             << (items.size() == 1 ? " entry " : " entries ") << request.name << " from "
             << file.ShownPath() << ".\n";

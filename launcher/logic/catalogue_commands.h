@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // The exit statuses of the launcher's commands.
 constexpr int kCommandDone = 0;
@@ -66,6 +67,15 @@ struct EntryChoice {
 // to start (a SETUP file of "none") or when the start fails.
 int StartChosenEntry(StartAction action, const EntryChoice& choice, std::ostream& out,
                      std::ostream& err);
+
+// Shows or changes the own DOSBox settings of the DOS entry that a choice by
+// name means (as for a start; no search). Without changes it prints the
+// entry's settings, one "section.key=value" a line. Changes are written
+// "name=value" as ParseDosBoxSetting reads them, an empty value removing
+// one; all are checked first, and one refused changes nothing. Changes are
+// written under the catalogue's lock, and the settings are printed after.
+int EntrySettingsCommand(const EntryChoice& choice, const std::vector<std::string>& changes,
+                         std::ostream& out, std::ostream& err);
 
 // Prints, as a line of the list's table, the entry that typing the text
 // into the search box would select; starts nothing.

@@ -49,7 +49,9 @@ void FinishAdd(LauncherSession& session, const EditorOutcome& outcome) {
         session.current.SaveEmptiedBoxes();
     if (outcome.saved) {
         session.changed = true;
-        session.catalogue.addrecord(RecordLineOf(*outcome.saved));
+        const std::string record = RecordLineOf(*outcome.saved);
+        session.catalogue.addrecord(record);
+        session.EntryAdded(record);
     }
     RebuildSession(session);
 }
@@ -61,7 +63,12 @@ void FinishEdit(LauncherSession& session, const EditorOutcome& outcome) {
         session.current.SaveEmptiedBoxes();
     if (outcome.saved) {
         session.changed = true;
-        session.catalogue.addrecord(RecordLineOf(*outcome.saved));
+        const std::string record = RecordLineOf(*outcome.saved);
+        if (kind && item && *item < session.catalogue.records(*kind).size())
+            session.EntryEdited(session.catalogue.records(*kind)[*item], record);
+        else
+            session.EntryAdded(record);
+        session.catalogue.addrecord(record);
         if (kind && item)
             session.catalogue.deleterecord(*kind, *item);
     }

@@ -34,6 +34,15 @@ void LauncherSession::Startup(LauncherView& view) {
     }
     fillbar(view);
 
+    try {
+        savedSettings_.Load(EntrySettingsPath(windowsDirectory_));
+        entrySettings_ = savedSettings_;
+    } catch (const win::Failure& failure) {
+        settingsUnread_ = failure.what();
+        view.ShowMessage(*settingsUnread_ + ": the DOS programs start with the common settings, "
+                                            "and their own are not changed.");
+    }
+
     const std::string settingsPath = SettingsPath(windowsDirectory_);
     LauncherSettings settings;
     try {
@@ -66,6 +75,57 @@ void LauncherSession::savecatalogue(LauncherView& view) {
     if (const auto backup = KeepDamagedOriginal(path, damagedOriginal_))
         view.ShowMessage(BackupMessage(*backup));
     catalogue.rawdata.saveToFile(path);
+    SaveSettingsWithCatalogue();
+}
+
+void LauncherSession::SaveSettingsWithCatalogue() {
+    unsavedKeys_.clear();
+    if (settingsUnread_)
+        return;
+    entrySettings_.KeepOnlyThoseOf(catalogue);
+    if (entrySettings_ == savedSettings_)
+        return;
+    entrySettings_.Save(EntrySettingsPath(windowsDirectory_));
+    savedSettings_ = entrySettings_;
+}
+
+void LauncherSession::SaveEntrySettings(const std::string& key, DosSettings settings) {
+    if (settingsUnread_)
+        throw win::Failure(*settingsUnread_);
+    if (!unsavedKeys_.contains(key)) {
+        const DosSettings before = savedSettings_.Of(key);
+        savedSettings_.Set(key, settings);
+        try {
+            savedSettings_.Save(EntrySettingsPath(windowsDirectory_));
+        } catch (const win::Failure&) {
+            savedSettings_.Set(key, before);
+            throw;
+        }
+    }
+    entrySettings_.Set(key, std::move(settings));
+}
+
+std::optional<std::string> LauncherSession::CurrentDosKey() const {
+    const std::optional<std::size_t> item = current.Item();
+    if (current.Kind() != EntryKind::Dos || !item ||
+        *item >= catalogue.records(EntryKind::Dos).size())
+        return std::nullopt;
+    return EntryKeyOfRecord(catalogue.records(EntryKind::Dos)[*item]);
+}
+
+void LauncherSession::EntryAdded(std::string_view record) {
+    unsavedKeys_.insert(EntryKeyOfRecord(record));
+}
+
+void LauncherSession::EntryEdited(std::string_view before, std::string_view after) {
+    const std::string from = EntryKeyOfRecord(before);
+    const std::string to = EntryKeyOfRecord(after);
+    if (from == to)
+        return;
+    unsavedKeys_.insert(to);
+    // Only DOS programs start in DOSBox.
+    if (!IsWindowsName(SplitRecordFields(after).name))
+        entrySettings_.Follow(from, to);
 }
 
 // Only the positions that differ from the one before are handed on: the

@@ -71,13 +71,16 @@ StartResult StartProgram(const ProgramStart& start) {
     return {true, {}};
 }
 
-StartResult RunEntry(std::string_view runFile) {
+StartResult RunEntry(std::string_view runFile, const std::vector<win::DosBoxSetting>& dosSettings) {
     const auto start = RunStartOf(runFile);
+    const win::OwnDosBoxSettings own(dosSettings);
     return start ? StartProgram(*start) : StartResult{};
 }
 
-StartResult SetupEntry(std::string_view setupFile) {
+StartResult SetupEntry(std::string_view setupFile,
+                       const std::vector<win::DosBoxSetting>& dosSettings) {
     const auto start = SetupStartOf(setupFile);
+    const win::OwnDosBoxSettings own(dosSettings);
     return start ? StartProgram(*start) : StartResult{};
 }
 

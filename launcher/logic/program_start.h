@@ -6,6 +6,7 @@
 // file instead. A start that fails says why, in plain words and with what to
 // do; the launcher shows that to the user.
 
+#include "platform/dosbox_settings.h"
 #include "platform/processes.h"
 
 #include <optional>
@@ -47,10 +48,13 @@ struct StartResult {
 // once.
 StartResult StartProgram(const ProgramStart& start);
 
-// The Run and Setup actions on the current entry's texts. Not started, with
-// no reason, when the text asks for no start (an empty text, "none").
-StartResult RunEntry(std::string_view runFile);
-StartResult SetupEntry(std::string_view setupFile);
+// The Run and Setup actions on the current entry's texts, a DOS program
+// with the entry's own DOSBox settings over the common ones. Not started,
+// with no reason, when the text asks for no start (an empty text, "none").
+StartResult RunEntry(std::string_view runFile,
+                     const std::vector<win::DosBoxSetting>& dosSettings = {});
+StartResult SetupEntry(std::string_view setupFile,
+                       const std::vector<win::DosBoxSetting>& dosSettings = {});
 
 // The kind of program that a command line starts, as the start tells it
 // from the file: "DOS", "16-bit Windows", "32-bit Windows", "64-bit

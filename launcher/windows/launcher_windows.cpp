@@ -2,6 +2,7 @@
 
 LauncherWindows::LauncherWindows() {
     main.SetWindows(AboutBox, yesno, adddata);
+    main.SetSettingsWindow(dossettings);
     adddata.SetWindows(oops);
     oops.SetWindows(adddata);
 }

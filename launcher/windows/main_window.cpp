@@ -7,6 +7,7 @@
 #include "launcher/windows/about_artwork.h"
 #include "launcher/windows/about_box.h"
 #include "launcher/windows/adddata.h"
+#include "launcher/windows/dossettings.h"
 #include "launcher/windows/help_artwork.h"
 #include "launcher/windows/message_box.h"
 #include "launcher/windows/name_list.h"
@@ -174,6 +175,7 @@ void Tmain::BuildMenus() {
     QMenu* file = dospopup->addMenu("File");
     dprun = file->addAction("Run Entry");
     dpsetup = file->addAction("Setup Entry");
+    dpsettings = file->addAction("DOS Settings");
     QMenu* editing = dospopup->addMenu("Edit");
     dpadd = editing->addAction("Add Entry");
     dpedit = editing->addAction("Edit Entry");
@@ -214,6 +216,7 @@ void Tmain::ConnectCommands() {
     win::ConnectHandler(winlist, &NameList::DblClick, this, run);
     onClick(rsetup, setup);
     onItem(dpsetup, setup);
+    onItem(dpsettings, [this] { SettingsCommand(); });
     onClick(Add, add);
     onItem(dpadd, add);
     onClick(edit, change);
@@ -269,6 +272,10 @@ void Tmain::SetWindows(TAboutBox& aboutBox, Tyesno& yesno, Tadddata& adddata) {
     AboutBox_ = &aboutBox;
     yesno_ = &yesno;
     adddata_ = &adddata;
+}
+
+void Tmain::SetSettingsWindow(Tdossettings& dossettings) {
+    dossettings_ = &dossettings;
 }
 
 void Tmain::FormActivate() {
@@ -418,9 +425,16 @@ void Tmain::ExitCommand() {
     close();
 }
 
+const DosSettings& Tmain::CurrentSettings() const {
+    static const DosSettings none;
+    const std::optional<std::string> key = session.CurrentDosKey();
+    return key ? session.entrySettings().Of(*key) : none;
+}
+
 void Tmain::runentry() {
     const Details& shown = session.current.Shown();
-    if (const StartResult result = RunEntry(shown.run); !result && !result.failure.empty())
+    if (const StartResult result = RunEntry(shown.run, CurrentSettings());
+        !result && !result.failure.empty())
         win::ShowFailure(StartFailureText(shown.name, shown.run, result));
     // Close on Run closes the launcher after every Run, started or not.
     if (runclose->isChecked())
@@ -429,7 +443,8 @@ void Tmain::runentry() {
 
 void Tmain::setupentry() {
     const Details& shown = session.current.Shown();
-    if (const StartResult result = SetupEntry(shown.setup); !result && !result.failure.empty())
+    if (const StartResult result = SetupEntry(shown.setup, CurrentSettings());
+        !result && !result.failure.empty())
         win::ShowFailure(StartFailureText(shown.name, shown.setup, result));
 }
 
@@ -440,6 +455,19 @@ NameList* Tmain::ListOf(EntryKind kind) const {
 void Tmain::RebuildLists() {
     RebuildSession(session);
     ShowLists();
+}
+
+void Tmain::SettingsCommand() {
+    const std::optional<std::string> key = session.CurrentDosKey();
+    if (!key) {
+        ShowWarning(this, std::string("Select a DOS program first: only DOS programs have "
+                                      "DOSBox settings."));
+        return;
+    }
+    const DosSettings common = win::ReadDosBoxSettings(win::CommonDosBoxSettingsFile());
+    if (auto saved = dossettings_->ShowSettings(session.current.Shown().name,
+                                                session.entrySettings().Of(*key), common))
+        session.SaveEntrySettings(*key, std::move(*saved));
 }
 
 void Tmain::AddCommand() {

@@ -26,6 +26,7 @@ class QTabWidget;
 class QWidget;
 class TAboutBox;
 class Tadddata;
+class Tdossettings;
 class Tyesno;
 
 class Tmain : public win::Form, private LauncherView {
@@ -40,6 +41,8 @@ class Tmain : public win::Form, private LauncherView {
 
     // The windows created after this one, which its commands show.
     void SetWindows(TAboutBox& aboutBox, Tyesno& yesno, Tadddata& adddata);
+    // The window of a DOS entry's own settings, made after the others.
+    void SetSettingsWindow(Tdossettings& dossettings);
 
     // The catalogue, the settings and the changed flag.
     LauncherSession session;
@@ -75,6 +78,8 @@ class Tmain : public win::Form, private LauncherView {
     QMenu* dospopup;
     QAction* dprun;
     QAction* dpsetup;
+    // "DOS Settings": the current DOS entry's own DOSBox settings.
+    QAction* dpsettings;
     QAction* dpadd;
     QAction* dpedit;
     QAction* dpdelete;
@@ -142,8 +147,11 @@ class Tmain : public win::Form, private LauncherView {
     void PageControl1Change();
     void FocusChanged(QWidget* from, QWidget* to);
     void progselectKeyPress(int character);
+    // The current entry's own DOSBox settings: none but a DOS entry's.
+    const DosSettings& CurrentSettings() const;
     void runentry();
     void setupentry();
+    void SettingsCommand();
     void AddCommand();
     void EditCommand();
     void DeleteCommand();
@@ -157,6 +165,7 @@ class Tmain : public win::Form, private LauncherView {
     TAboutBox* AboutBox_ = nullptr;
     Tyesno* yesno_ = nullptr;
     Tadddata* adddata_ = nullptr;
+    Tdossettings* dossettings_ = nullptr;
     bool programPageChange_ = false;
     // The lists were shown afresh; the search is prepared after their paint.
     bool searchPending_ = false;

@@ -1,0 +1,130 @@
+#include "launcher/logic/entry_settings.h"
+
+#include "common/line_list.h"
+#include "launcher/logic/catalogue.h"
+#include "platform/files.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr std::string_view kGroupMarker = "[program]";
+
+void AppendKey(std::string& key, std::string_view storedName, std::string_view run) {
+    key.clear();
+    key += storedName;
+    if (StartsLowerCase(key))
+        key[0] = static_cast<char>(key[0] - 'a' + 'A');
+    // No name or RUN file holds a line break, so the pair is unambiguous.
+    key += '\n';
+    key += run;
+}
+
+} // namespace
+
+std::string EntrySettingsPath(const std::string& windowsDirectory) {
+    return windowsDirectory + "\\dosset.ini";
+}
+
+std::string EntryKeyOfRecord(std::string_view recordLine) {
+    const RecordFields fields = SplitRecordFields(recordLine);
+    std::string key;
+    AppendKey(key, fields.name, fields.run);
+    return key;
+}
+
+std::string EntryKeyOf(EntryKind kind, std::string_view shownName, std::string_view run) {
+    std::string name(shownName);
+    if (kind == EntryKind::Win)
+        name += kWindowsMarker;
+    std::string key;
+    AppendKey(key, name, run);
+    return key;
+}
+
+void EntrySettings::Load(const std::string& path) {
+    byEntry_.clear();
+    if (!win::FileExists(path))
+        return;
+    LineList lines;
+    lines.loadFromFile(path);
+    const std::vector<std::string>& text = lines.lines();
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] != kGroupMarker || at + 2 >= text.size()) {
+            ++at;
+            continue;
+        }
+        std::string key;
+        AppendKey(key, text[at + 1], text[at + 2]);
+        DosSettings settings;
+        for (at += 3; at < text.size() && !text[at].empty() && text[at] != kGroupMarker; ++at)
+            if (auto parsed = win::ParseDosBoxSetting(text[at]); parsed.setting)
+                settings.push_back(std::move(*parsed.setting));
+        Set(key, std::move(settings));
+    }
+}
+
+void EntrySettings::Save(const std::string& path) const {
+    std::vector<std::string> text;
+    for (const auto& [key, settings] : byEntry_) {
+        const std::size_t lineBreak = key.find('\n');
+        text.emplace_back(kGroupMarker);
+        text.push_back(key.substr(0, lineBreak));
+        text.push_back(key.substr(lineBreak + 1));
+        for (const win::DosBoxSetting& setting : settings)
+            text.push_back(setting.Name() + '=' + setting.value);
+        text.emplace_back();
+    }
+    LineList(std::move(text)).saveToFile(path);
+}
+
+const DosSettings& EntrySettings::Of(const std::string& key) const {
+    static const DosSettings none;
+    const auto found = byEntry_.find(key);
+    return found == byEntry_.end() ? none : found->second;
+}
+
+void EntrySettings::Set(const std::string& key, DosSettings settings) {
+    std::erase_if(settings, [](const win::DosBoxSetting& setting) { return setting.value.empty(); });
+    if (settings.empty())
+        byEntry_.erase(key);
+    else
+        byEntry_[key] = std::move(settings);
+}
+
+void EntrySettings::Change(const std::string& key, const win::DosBoxSetting& setting) {
+    DosSettings settings = Of(key);
+    const auto same = std::ranges::find_if(settings, [&](const win::DosBoxSetting& own) {
+        return own.section == setting.section && own.key == setting.key;
+    });
+    if (same != settings.end())
+        same->value = setting.value;
+    else
+        settings.push_back(setting);
+    Set(key, std::move(settings));
+}
+
+void EntrySettings::Follow(const std::string& from, const std::string& to) {
+    if (from == to)
+        return;
+    const auto found = byEntry_.find(from);
+    if (found != byEntry_.end())
+        byEntry_[to] = found->second;
+}
+
+bool EntrySettings::KeepOnlyThoseOf(const Catalogue& catalogue) {
+    if (byEntry_.empty())
+        return false;
+    std::set<std::string_view> held;
+    std::string key;
+    for (const EntryKind kind : {EntryKind::Dos, EntryKind::Win})
+        for (const std::string_view record : catalogue.records(kind)) {
+            const RecordFields fields = SplitRecordFields(record);
+            AppendKey(key, fields.name, fields.run);
+            if (const auto found = byEntry_.find(key); found != byEntry_.end())
+                held.insert(found->first);
+        }
+    return std::erase_if(byEntry_, [&](const auto& entry) { return !held.contains(entry.first); }) >
+           0;
+}

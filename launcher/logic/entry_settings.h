@@ -1,0 +1,71 @@
+#pragma once
+// Each DOS entry's own DOSBox settings, laid over the root's common
+// dosbox.conf when the entry starts. They are kept beside the catalogue, in
+// the Windows directory's dosset.ini, never in games.ini.
+//
+// An entry is known by its name as games.ini holds it (the Windows marker
+// included, the first letter as a rebuild writes it) and its RUN file;
+// entries alike in both share their settings. The file is a line list of
+// groups:
+//
+//   [program]
+//   Doom
+//   C:\GAMES\DOOM\DOOM.EXE
+//   dosbox.memsize=8
+//   cpu.cycles=max
+//   (an empty line)
+//
+// A setting line that DOSBox's table does not know is left out when the file
+// is read.
+
+#include "launcher/logic/record_line.h"
+#include "platform/dosbox_settings.h"
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Catalogue;
+
+using DosSettings = std::vector<win::DosBoxSetting>;
+
+// The Windows directory's "\dosset.ini".
+std::string EntrySettingsPath(const std::string& windowsDirectory);
+
+// The key of an entry, from its record line or from its kind, its name as
+// the window shows it (without the marker) and its RUN file.
+std::string EntryKeyOfRecord(std::string_view recordLine);
+std::string EntryKeyOf(EntryKind kind, std::string_view shownName, std::string_view run);
+
+class EntrySettings {
+  public:
+    // Replaces the settings by the file's; none when it does not exist.
+    // "Cannot open file %s" when it exists but cannot be read.
+    void Load(const std::string& path);
+    // Writes every entry's settings, replacing the file whole ("Cannot
+    // create file %s").
+    void Save(const std::string& path) const;
+
+    // An entry's settings; empty when it has none.
+    const DosSettings& Of(const std::string& key) const;
+    // Sets an entry's settings in their order; settings with an empty value
+    // are left out, and an entry left without any is forgotten.
+    void Set(const std::string& key, DosSettings settings);
+    // Changes one setting of an entry (an empty value removes it), keeping
+    // the place of one it had already.
+    void Change(const std::string& key, const win::DosBoxSetting& setting);
+    // An entry changed its name or RUN file: its settings go with it, and
+    // stay with the old key too while another entry may hold it.
+    void Follow(const std::string& from, const std::string& to);
+    // Forgets the settings of every entry that the catalogue no longer
+    // holds; whether any went. One pass over the catalogue.
+    bool KeepOnlyThoseOf(const Catalogue& catalogue);
+
+    std::size_t size() const { return byEntry_.size(); }
+    bool operator==(const EntrySettings&) const = default;
+
+  private:
+    std::map<std::string, DosSettings> byEntry_;
+};
