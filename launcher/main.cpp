@@ -62,16 +62,16 @@ struct CommandOptions {
     QCommandLineOption windows{"windows",
                                "With --add, --delete, --run or --setup: a Windows program."};
     QCommandLineOption dos{"dos",
-                           "With --add, --delete, --run or --setup: a DOS program (the default "
-                           "of --add and --delete)."};
+                           "With --add, --delete, --run, --setup or --settings: a DOS program "
+                           "(the default of --add and --delete)."};
     QCommandLineOption remove{"delete",
                               "Delete the DOS (or, with --windows, Windows) entry "
                               "named exactly NAME.",
                               "NAME"};
     QCommandLineOption all{"all", "With --delete: delete every entry of that name."};
     QCommandLineOption index{"index",
-                             "With --delete, --run or --setup: the Nth entry of that name, from "
-                             "1, in the order in which the refusal lists them.",
+                             "With --delete, --run, --setup or --settings: the Nth entry of that "
+                             "name, from 1, in the order in which the refusal lists them.",
                              "N"};
     QCommandLineOption exportCsv{"export-csv",
                                  "Write the catalogue to FILE as CSV (UTF-8); never onto the "

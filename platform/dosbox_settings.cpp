@@ -219,8 +219,8 @@ std::vector<DosBoxSetting> ReadDosBoxSettings(const fs::path& file) {
     std::vector<DosBoxSetting> settings;
     std::string section;
     for (std::string line; std::getline(in, line);) {
-        const std::string_view text = Trimmed(std::string_view(line).substr(
-            0, line.ends_with('\r') ? line.size() - 1 : line.size()));
+        const std::string_view text = Trimmed(
+            std::string_view(line).substr(0, line.ends_with('\r') ? line.size() - 1 : line.size()));
         if (text.empty() || text.front() == '#')
             continue;
         if (text.front() == '[') {
@@ -228,7 +228,8 @@ std::vector<DosBoxSetting> ReadDosBoxSettings(const fs::path& file) {
             continue;
         }
         const std::size_t equals = text.find('=');
-        if (equals == std::string_view::npos || !KnowsKey(section, Lower(Trimmed(text.substr(0, equals)))))
+        if (equals == std::string_view::npos ||
+            !KnowsKey(section, Lower(Trimmed(text.substr(0, equals)))))
             continue;
         DosBoxSetting setting{section, Lower(Trimmed(text.substr(0, equals))),
                               std::string(Trimmed(text.substr(equals + 1)))};
@@ -259,13 +260,14 @@ OwnSettingsFile WriteOwnDosBoxSettingsFile() {
         if (!refusal.empty())
             return {std::nullopt, "its own DOSBox settings cannot be used: " + refusal};
     }
-    const fs::path folder = RuntimeFolder();
+    const fs::path folder = RuntimeFolder() / "dosbox";
     const PrivateFolder opened = OpenPrivateFolder(folder);
     if (!opened.fd)
         return {std::nullopt, "its own DOSBox settings cannot be written: " + opened.reason};
     const std::string text = ConfigurationText(*ownSettings);
     const fs::path file = folder / NameAfter(text);
-    const bool written = ReplaceHostFile(file, [&](const BytePieces& write) { return write(text); });
+    const bool written =
+        ReplaceHostFile(file, [&](const BytePieces& write) { return write(text); });
     if (!written)
         return {std::nullopt, "its own DOSBox settings cannot be written to " + file.string()};
     return {file, {}};

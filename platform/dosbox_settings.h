@@ -11,8 +11,8 @@
 //
 // Own settings go to DOSBox as a second configuration file after the
 // common one (DOSBox reads each in turn, and a later value wins), written
-// into the user's private runtime folder and named after what it holds, so
-// starts with the same settings share one file.
+// into the folder "dosbox" of the user's private runtime folder and named
+// after what it holds, so starts with the same settings share one file.
 
 #include <filesystem>
 #include <optional>

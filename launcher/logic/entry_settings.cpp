@@ -45,7 +45,9 @@ std::string EntryKeyOf(EntryKind kind, std::string_view shownName, std::string_v
 
 void EntrySettings::Load(const std::string& path) {
     byEntry_.clear();
-    if (!win::FileExists(path))
+    // Only a name with nothing there holds no settings; anything else that
+    // cannot be read as the file is a failure.
+    if (win::GetFileAttributesA(path) == win::INVALID_FILE_ATTRIBUTES)
         return;
     LineList lines;
     lines.loadFromFile(path);
@@ -86,7 +88,8 @@ const DosSettings& EntrySettings::Of(const std::string& key) const {
 }
 
 void EntrySettings::Set(const std::string& key, DosSettings settings) {
-    std::erase_if(settings, [](const win::DosBoxSetting& setting) { return setting.value.empty(); });
+    std::erase_if(settings,
+                  [](const win::DosBoxSetting& setting) { return setting.value.empty(); });
     if (settings.empty())
         byEntry_.erase(key);
     else

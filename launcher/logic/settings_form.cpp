@@ -7,8 +7,8 @@ namespace {
 
 // Speed, memory, machine, sound, joystick and full screen.
 constexpr std::array<const char*, 6> kFirstSettings = {
-    "cpu.cycles", "dosbox.memsize", "dosbox.machine", "sblaster.sbtype",
-    "joystick.joysticktype", "sdl.fullscreen"};
+    "cpu.cycles",      "dosbox.memsize",        "dosbox.machine",
+    "sblaster.sbtype", "joystick.joysticktype", "sdl.fullscreen"};
 
 } // namespace
 
@@ -49,8 +49,8 @@ ReadRows ReadSettingRows(const std::vector<SettingRow>& rows) {
             return read;
         }
         // A setting named twice keeps its last value, in the place of its first.
-        const auto same = std::ranges::find(read.settings, parsed.setting->Name(),
-                                            &win::DosBoxSetting::Name);
+        const auto same =
+            std::ranges::find(read.settings, parsed.setting->Name(), &win::DosBoxSetting::Name);
         if (same != read.settings.end())
             same->value = parsed.setting->value;
         else

@@ -112,9 +112,9 @@ QStringList Items(const QMenu* menu) {
 }
 
 TEST_F(Layout, ThePopupMenusHoldEveryItemAndOpenOnARightClick) {
-    EXPECT_EQ(Items(main.dospopup),
-              QStringList({"File(Run Entry,Setup Entry)", "Edit(Add Entry,Edit Entry,Delete Entry)",
-                           "Help(Drop Box,Help,About)", "Exit"}));
+    EXPECT_EQ(Items(main.dospopup), QStringList({"File(Run Entry,Setup Entry,DOS Settings)",
+                                                 "Edit(Add Entry,Edit Entry,Delete Entry)",
+                                                 "Help(Drop Box,Help,About)", "Exit"}));
     EXPECT_EQ(Items(main.pophelp), QStringList({"Drop Down Box", "Help", "About", "Exit"}));
     for (const QMenu* menu : {main.dospopup, main.pophelp})
         for (const QAction* action : menu->actions())

@@ -1,0 +1,189 @@
+// launcher --settings from a shell, and the settings reaching DOSBox:
+// MACHINE.COM, run through the launcher, writes what machine it got.
+
+#include "launcher/logic/catalogue_lock.h"
+#include "tests/processes/hello_programs.h"
+#include "tests/shell/shell_program.h"
+#include "tests/support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kCatalogue[] = "Doom\r\nC:\\DOOM\\DOOM.EXE\r\nNONE\r\n \r\n"
+                          "Doom\r\nC:\\DOOM2\\DOOM.EXE\r\nNONE\r\n \r\n"
+                          "Write+\r\nC:\\WINDOWS\\WRITE.EXE\r\nNONE\r\n \r\n"
+                          "Zork\r\nC:\\ZORK\\ZORK.COM\r\nNONE\r\n \r\n";
+const char kZorkFast[] = "[program]\r\nZork\r\nC:\\ZORK\\ZORK.COM\r\ncpu.cycles=max\r\n\r\n";
+
+class SettingsCommand : public RootTest {
+  protected:
+    fs::path Windows() const { return root.driveC() / "WINDOWS"; }
+    fs::path SettingsFile() const { return Windows() / "dosset.ini"; }
+    ProgramRun Launcher(const QStringList& arguments) {
+        return RunProgram("launcher", arguments, root.path(), root.path());
+    }
+    void SetUp() override {
+        TempRoot::writeFile(Windows() / "games.ini", kCatalogue);
+        TempRoot::writeFile(SettingsFile(), kZorkFast);
+    }
+};
+
+struct CommandCase {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    const char* out;  // the whole standard output
+    const char* err;  // a part of standard error ("" for none at all)
+    const char* file; // the settings file after it
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettingsCommandCase : public SettingsCommand,
+                            public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(SettingsCommandCase, ShowsOrChangesTheEntrysOwnSettings) {
+    const CommandCase& c = GetParam();
+    const ProgramRun run = Launcher(QStringList{"--settings"} + c.arguments);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    if (std::string_view(c.err).empty())
+        EXPECT_EQ(run.err, "");
+    else
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    EXPECT_EQ(TempRoot::readFile(SettingsFile()), c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SettingsCommandCase,
+    ::testing::Values(
+        CommandCase{"Show", {"zork"}, 0, "cpu.cycles=max\n", "", kZorkFast},
+        CommandCase{"ShowNone", {"doom", "--index", "2"}, 0, "", "", kZorkFast},
+        CommandCase{"ChangeAddAndRemove",
+                    {"Zork", "memsize=4", "CPU.cycles=", "sblaster.sbtype=sbpro2"},
+                    0,
+                    "dosbox.memsize=4\nsblaster.sbtype=sbpro2\n",
+                    "",
+                    "[program]\r\nZork\r\nC:\\ZORK\\ZORK.COM\r\ndosbox.memsize=4\r\n"
+                    "sblaster.sbtype=sbpro2\r\n\r\n"},
+        CommandCase{"OneOfTwoAlike",
+                    {"Doom", "--dos", "--index", "2", "machine=cga"},
+                    0,
+                    "dosbox.machine=cga\n",
+                    "",
+                    "[program]\r\nDoom\r\nC:\\DOOM\\DOOM.EXE\r\ndosbox.machine=cga\r\n\r\n"
+                    "[program]\r\nZork\r\nC:\\ZORK\\ZORK.COM\r\ncpu.cycles=max\r\n\r\n"},
+        CommandCase{"SeveralWithoutChoice",
+                    {"Doom", "memsize=4"},
+                    1,
+                    "",
+                    "2 entries are named Doom; choose one with --index N",
+                    kZorkFast},
+        CommandCase{"NoSuchEntry",
+                    {"Quake", "memsize=4"},
+                    1,
+                    "",
+                    "There is no entry named Quake.",
+                    kZorkFast},
+        CommandCase{
+            "WindowsEntry", {"Write", "memsize=4"}, 1, "", "is a Windows program", kZorkFast},
+        CommandCase{"UnknownSetting",
+                    {"Zork", "memsize=4", "warp=9"},
+                    1,
+                    "",
+                    "DOSBox has no setting named \"warp\". Nothing was changed.",
+                    kZorkFast},
+        CommandCase{"AutoexecInjection",
+                    {"Zork", "cycles=max\n[autoexec]\nmount c /"},
+                    1,
+                    "",
+                    "control characters",
+                    kZorkFast},
+        CommandCase{"SectionInValue", {"Zork", "cycles=[autoexec]"}, 1, "", "[ or ]", kZorkFast}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsCommand, AChangeWaitsForNoWindowAndShowingTakesNoLock) {
+    CatalogueLock window;
+    ASSERT_EQ(window.HoldForWindow(), CatalogueLock::Outcome::Held);
+    const ProgramRun change = Launcher({"--settings", "Zork", "memsize=4"});
+    EXPECT_EQ(change.exitCode, 3) << change.err;
+    EXPECT_EQ(TempRoot::readFile(SettingsFile()), kZorkFast);
+    const ProgramRun show = Launcher({"--settings", "Zork"});
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(show.out, "cpu.cycles=max\n");
+}
+
+TEST_F(SettingsCommand, ExtraArgumentsAreBadUsageForOtherCommands) {
+    const ProgramRun run = Launcher({"--list", "memsize=4"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("Unexpected argument 'memsize=4'"), std::string::npos) << run.err;
+}
+
+TEST_F(SettingsCommand, DeleteTakesTheEntrysSettingsAlong) {
+    const ProgramRun run = Launcher({"--delete", "Zork"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(TempRoot::readFile(SettingsFile()), "");
+}
+
+// What MACHINE.COM wrote in a folder of drive C, once it is whole.
+std::optional<std::string> WaitForMachineFile(const fs::path& folder) {
+    const fs::path written = folder / "MACHINE.TXT";
+    const auto complete = [&] {
+        return std::ranges::count(TempRoot::readFile(written), '\n') == 2;
+    };
+    if (!WaitUntil(complete, std::chrono::seconds(60)))
+        return std::nullopt;
+    return TempRoot::readFile(written);
+}
+
+struct MachineCase {
+    const char* name;
+    const char* entry;
+    const char* folder; // its program's, under drive C
+    const char* report; // MACHINE.TXT
+};
+
+void PrintTo(const MachineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MachineSeen : public SettingsCommand, public ::testing::WithParamInterface<MachineCase> {};
+
+// Two entries run the same program from two folders; one has a machine and
+// a memory size of its own, the other the common ones (DOSBox's 16 MB VGA).
+TEST_P(MachineSeen, TheEntryGetsItsOwnSettingsOverTheCommonOnes) {
+    const MachineCase& c = GetParam();
+    if (const std::string missing = DosEngineMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    for (const char* folder : {"GAMES/SMALL", "GAMES/PLAIN"}) {
+        fs::create_directories(root.driveC() / folder);
+        fs::copy_file(HelloProgram("MACHINE.COM"), root.driveC() / folder / "MACHINE.COM");
+    }
+    TempRoot::writeFile(Windows() / "games.ini",
+                        "Plain\r\nC:\\GAMES\\PLAIN\\MACHINE.COM\r\nNONE\r\n \r\n"
+                        "Small\r\nC:\\GAMES\\SMALL\\MACHINE.COM\r\nNONE\r\n \r\n");
+    const ProgramRun set = Launcher({"--settings", "Small", "machine=cga", "memsize=4"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+
+    const ProgramRun run = Launcher({"--run", c.entry});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto report = WaitForMachineFile(root.driveC() / c.folder);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(*report, c.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, MachineSeen,
+                         ::testing::Values(MachineCase{"Own", "Small", "GAMES/SMALL",
+                                                       "VGA: no\r\nExtended memory: 3072 KB\r\n"},
+                                           MachineCase{
+                                               "Common", "Plain", "GAMES/PLAIN",
+                                               "VGA: yes\r\nExtended memory: 15360 KB\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
