@@ -5,7 +5,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -68,8 +68,17 @@ void EntrySettings::Load(const std::string& path) {
 }
 
 void EntrySettings::Save(const std::string& path) const {
+    // In the order of the keys, byte by byte, so that the same settings
+    // always give the same file.
+    std::vector<const std::pair<const std::string, DosSettings>*> entries;
+    entries.reserve(byEntry_.size());
+    for (const auto& entry : byEntry_)
+        entries.push_back(&entry);
+    std::ranges::sort(entries, {},
+                      [](const auto* entry) -> const std::string& { return entry->first; });
     std::vector<std::string> text;
-    for (const auto& [key, settings] : byEntry_) {
+    for (const auto* entry : entries) {
+        const auto& [key, settings] = *entry;
         const std::size_t lineBreak = key.find('\n');
         text.emplace_back(kGroupMarker);
         text.push_back(key.substr(0, lineBreak));
@@ -119,7 +128,7 @@ void EntrySettings::Follow(const std::string& from, const std::string& to) {
 bool EntrySettings::KeepOnlyThoseOf(const Catalogue& catalogue) {
     if (byEntry_.empty())
         return false;
-    std::set<std::string_view> held;
+    std::unordered_set<std::string_view> held;
     std::string key;
     for (const EntryKind kind : {EntryKind::Dos, EntryKind::Win})
         for (const std::string_view record : catalogue.records(kind)) {

@@ -22,9 +22,9 @@
 #include "platform/dosbox_settings.h"
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class Catalogue;
@@ -67,5 +67,6 @@ class EntrySettings {
     bool operator==(const EntrySettings&) const = default;
 
   private:
-    std::map<std::string, DosSettings> byEntry_;
+    // Looked up by key at every start and Edit; sorted only when written.
+    std::unordered_map<std::string, DosSettings> byEntry_;
 };
