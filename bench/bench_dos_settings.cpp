@@ -24,20 +24,6 @@
 
 namespace {
 
-class QuietView : public LauncherView {
-  public:
-    void ShowShut() override {}
-    void ShowCurrent() override {}
-    void ShowHelpPage() override {}
-    void ShowLists() override {}
-    void RepaintNow() override {}
-    void SetBar(int) override {}
-    bool RunClose() const override { return false; }
-    void SetRunClose(bool) override {}
-    bool AskYesNo(const std::string&) override { return true; }
-    void ShowMessage(const std::string&) override {}
-};
-
 constexpr std::size_t kEntries = 1000000;
 
 using Clock = std::chrono::steady_clock;

@@ -19,20 +19,6 @@
 
 namespace {
 
-class QuietView : public LauncherView {
-  public:
-    void ShowShut() override {}
-    void ShowCurrent() override {}
-    void ShowHelpPage() override {}
-    void ShowLists() override {}
-    void RepaintNow() override {}
-    void SetBar(int position) override { benchmark::DoNotOptimize(position); }
-    bool RunClose() const override { return false; }
-    void SetRunClose(bool) override {}
-    bool AskYesNo(const std::string&) override { return true; }
-    void ShowMessage(const std::string&) override {}
-};
-
 std::size_t Entries(const benchmark::State& state) {
     return static_cast<std::size_t>(state.range(0));
 }

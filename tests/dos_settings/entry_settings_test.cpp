@@ -4,8 +4,8 @@
 #include "launcher/logic/entry_commands.h"
 #include "launcher/logic/entry_settings.h"
 #include "launcher/logic/launcher_session.h"
-#include "launcher/logic/launcher_view.h"
 #include "platform/failure.h"
+#include "tests/launcher_logic/recording_view.h"
 #include "tests/support/temp_root.h"
 
 #include <deque>
@@ -71,27 +71,6 @@ TEST(EntrySettingsChange, AnEmptyValueRemovesASettingAndTheLastOneTheEntry) {
     EXPECT_EQ(settings.size(), 0u);
 }
 
-class QuietView : public LauncherView {
-  public:
-    void ShowShut() override {}
-    void ShowCurrent() override {}
-    void ShowHelpPage() override {}
-    void ShowLists() override {}
-    void RepaintNow() override {}
-    void SetBar(int) override {}
-    bool RunClose() const override { return false; }
-    void SetRunClose(bool) override {}
-    bool AskYesNo(const std::string&) override {
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-    std::deque<bool> answers;
-    std::vector<std::string> messages;
-};
-
 // Two DOS entries named Doom (one in each of two folders) and Zork.
 const char kCatalogue[] = "Doom\r\nC:\\DOOM\\DOOM.EXE\r\nNONE\r\n \r\n"
                           "Doom\r\nC:\\DOOM2\\DOOM.EXE\r\nNONE\r\n \r\n"
@@ -133,7 +112,7 @@ class FollowEntry : public RootTest, public ::testing::WithParamInterface<Sessio
     void Restart() { session_ = std::make_unique<LauncherSession>(); }
 
     std::unique_ptr<LauncherSession> session_ = std::make_unique<LauncherSession>();
-    QuietView view;
+    RecordingView view;
 };
 
 TEST_P(FollowEntry, TheFileFollowsTheCatalogueAsSaved) {

@@ -131,17 +131,6 @@ TEST_F(SettingsCommand, DeleteTakesTheEntrysSettingsAlong) {
     EXPECT_EQ(TempRoot::readFile(SettingsFile()), "");
 }
 
-// What MACHINE.COM wrote in a folder of drive C, once it is whole.
-std::optional<std::string> WaitForMachineFile(const fs::path& folder) {
-    const fs::path written = folder / "MACHINE.TXT";
-    const auto complete = [&] {
-        return std::ranges::count(TempRoot::readFile(written), '\n') == 2;
-    };
-    if (!WaitUntil(complete, std::chrono::seconds(60)))
-        return std::nullopt;
-    return TempRoot::readFile(written);
-}
-
 struct MachineCase {
     const char* name;
     const char* entry;

@@ -93,16 +93,6 @@ class SettingsWindow : public LauncherFixture {
         }
     }
 
-    std::optional<std::string> WaitForMachineFile(const char* folder) {
-        const fs::path written = root.driveC() / folder / "MACHINE.TXT";
-        const auto complete = [&] {
-            return std::ranges::count(TempRoot::readFile(written), '\n') == 2;
-        };
-        if (!WaitUntil(complete, std::chrono::seconds(60)))
-            return std::nullopt;
-        return TempRoot::readFile(written);
-    }
-
     // Opens the window on Small by right click and gives it a machine and
     // a memory size of its own.
     void GiveSmallItsOwnSettings() {
@@ -187,11 +177,11 @@ TEST_F(SettingsWindow, TheEntryRunsWithThemAndTheyFollowItsRenameAndDelete) {
     GiveSmallItsOwnSettings();
 
     DoubleClickItem(main.doslist, 1);
-    const auto own = WaitForMachineFile("GAMES/SMALL");
+    const auto own = WaitForMachineFile(root.driveC() / "GAMES/SMALL");
     ASSERT_TRUE(own.has_value());
     EXPECT_EQ(*own, "VGA: no\r\nExtended memory: 3072 KB\r\n");
     DoubleClickItem(main.doslist, 0);
-    const auto common = WaitForMachineFile("GAMES/PLAIN");
+    const auto common = WaitForMachineFile(root.driveC() / "GAMES/PLAIN");
     ASSERT_TRUE(common.has_value());
     EXPECT_EQ(*common, "VGA: yes\r\nExtended memory: 15360 KB\r\n");
 
@@ -212,7 +202,7 @@ TEST_F(SettingsWindow, TheEntryRunsWithThemAndTheyFollowItsRenameAndDelete) {
     fs::remove(root.driveC() / "GAMES/SMALL/MACHINE.TXT");
     const ProgramRun renamed = RunProgram("launcher", {"--run", "Tiny"}, root.path(), root.path());
     ASSERT_EQ(renamed.exitCode, 0) << renamed.err;
-    const auto after = WaitForMachineFile("GAMES/SMALL");
+    const auto after = WaitForMachineFile(root.driveC() / "GAMES/SMALL");
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(*after, "VGA: no\r\nExtended memory: 3072 KB\r\n");
 

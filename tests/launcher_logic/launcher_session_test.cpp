@@ -2,42 +2,15 @@
 // records what the window would do.
 
 #include "launcher/logic/launcher_session.h"
-#include "launcher/logic/launcher_view.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "tests/launcher_logic/recording_view.h"
 #include "tests/support/temp_root.h"
 
 #include <deque>
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingView : public LauncherView {
-  public:
-    void ShowShut() override { calls.push_back("shut"); }
-    void ShowCurrent() override { calls.push_back("current"); }
-    void ShowHelpPage() override { calls.push_back("help page"); }
-    void ShowLists() override { calls.push_back("lists"); }
-    void RepaintNow() override { calls.push_back("repaint"); }
-    void SetBar(int position) override { bar.push_back(position); }
-    bool RunClose() const override { return runClose; }
-    void SetRunClose(bool checked) override { runClose = checked; }
-    bool AskYesNo(const std::string& question) override {
-        questions.push_back(question);
-        const bool answer = answers.empty() ? false : answers.front();
-        if (!answers.empty())
-            answers.pop_front();
-        return answer;
-    }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-    std::vector<std::string> calls;
-    std::vector<int> bar;
-    bool runClose = false;
-    std::deque<bool> answers;
-    std::vector<std::string> questions;
-    std::vector<std::string> messages;
-};
 
 const char kCatalogue[] = "Doom\r\nC:\\DOOM\\DOOM.EXE\r\nNONE\r\n \r\n"
                           "Write+\r\nC:\\WINDOWS\\WRITE.EXE\r\nNONE\r\n \r\n";

@@ -1,6 +1,7 @@
 #pragma once
-// The small programs built from media/hello (HELLO.COM for DOS, HELLOWIN.EXE
-// for Windows), and whether their engines are here to run them. A test
+// The small programs built from media/hello (HELLO.COM and MACHINE.COM for
+// DOS, HELLOWIN.EXE for Windows), and whether their engines are here to run
+// them. A test
 // target that uses them defines VANTOREL_HELLO_DIR.
 
 #include "platform/runners.h"
@@ -46,15 +47,24 @@ inline void CopyHelloProgram(const char* name, const std::filesystem::path& fold
     std::filesystem::copy_file(HelloProgram(name), folder / name);
 }
 
-// The HELLO.TXT that a hello program writes into a folder, once both its
-// lines are there, or nullopt when it did not come in time (Wine's first
+// A file of two lines that a program writes, once both are there, or
+// nullopt when they did not come in time.
+inline std::optional<std::string> WaitForTwoLines(const std::filesystem::path& file,
+                                                  std::chrono::seconds timeout) {
+    const auto complete = [&] { return std::ranges::count(TempRoot::readFile(file), '\n') == 2; };
+    if (!WaitUntil(complete, timeout))
+        return std::nullopt;
+    return TempRoot::readFile(file);
+}
+
+// The HELLO.TXT that a hello program writes into a folder (Wine's first
 // start in a new prefix takes a while).
 inline std::optional<std::string> WaitForHelloFile(const std::filesystem::path& folder) {
-    const std::filesystem::path written = folder / "HELLO.TXT";
-    const auto complete = [&] {
-        return std::ranges::count(TempRoot::readFile(written), '\n') == 2;
-    };
-    if (!WaitUntil(complete, std::chrono::seconds(100)))
-        return std::nullopt;
-    return TempRoot::readFile(written);
+    return WaitForTwoLines(folder / "HELLO.TXT", std::chrono::seconds(100));
+}
+
+// The MACHINE.TXT that MACHINE.COM writes into a folder: what machine DOSBox
+// gave it.
+inline std::optional<std::string> WaitForMachineFile(const std::filesystem::path& folder) {
+    return WaitForTwoLines(folder / "MACHINE.TXT", std::chrono::seconds(60));
 }
