@@ -258,6 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
         QuickEndCase{"WineKilled", "APP.EXE", "#!/bin/sh\nkill -9 $$\n",
                      "Wine could not start it (signal 9)"},
         QuickEndCase{"WineRanTheProgramToItsEnd", "APP.EXE", "#!/bin/sh\necho done\nexit 0\n", ""},
+        // Wine's process takes the program's name once it runs it: the
+        // start has worked then, and the watch is over, whatever comes after.
+        QuickEndCase{"WineRunsTheProgramWhichFailsLater", "APP.EXE",
+                     "#!/bin/sh\nprintf APP.EXE >/proc/self/comm\nsleep 2\nexit 1\n", ""},
         QuickEndCase{"DosBoxGivesUp", "HELLO.COM",
                      "#!/bin/sh\n"
                      "echo 'DOSBox version 0.74-3'\n"
