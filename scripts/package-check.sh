@@ -4,14 +4,15 @@
 # desktop-file-validate, appstreamcli, the manual pages' sections, its
 # contents against packaging/contents.txt; then installs it for real, checks
 # that the desktop gives our setup scripts, and only those, to the installer,
-# runs its commands (an unattended install and removal of the sample media
+# that each desktop entry's window has the class the entry names, runs its
+# commands (an unattended install and removal of the sample media
 # into a temporary root, without a display), purges it and checks that none
 # of its files is left.
 # It installs and purges the package `vantorel` on this machine: run it as
 # root or with sudo, on a machine where that is wanted (CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh lintian desktop-file-utils appstream
+scripts/setup.sh lintian desktop-file-utils appstream xvfb x11-utils
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
 
@@ -87,6 +88,40 @@ echo "another installer's setup.ini: $foreign"
 notes=$(file_type "$home/foreign/NOTES")
 echo "notes that start with a backslash: $notes"
 [[ $notes != application/x-vantorel-setup && $(opener "$notes") != vantorel-* ]]
+echo "== window classes"
+# Docks group a window with the desktop entry whose StartupWMClass is the
+# window's class: each entry's program is started on a virtual display of
+# its own, in a root of its own, and the class of its first window is
+# compared with the entry's.
+first_window_class() {
+    (cd /usr/share/vantorel/media/sample &&
+        VANTOREL_ROOT="$home/classes" XDG_DATA_HOME="$home" XDG_CONFIG_HOME="$home" \
+            xvfb-run -a bash -c '
+                "$@" >/dev/null 2>&1 &
+                program=$!
+                for _ in $(seq 100); do
+                    for window in $(xwininfo -root -children | awk "/^ +0x/ { print \$1 }"); do
+                        class=$(xprop -id "$window" WM_CLASS 2>/dev/null |
+                            sed -n "s/^WM_CLASS(STRING) = \".*\", \"\(.*\)\"$/\1/p")
+                        if [[ -n $class ]]; then
+                            echo "$class"
+                            kill "$program"
+                            exit 0
+                        fi
+                    done
+                    sleep 0.1
+                done
+                kill "$program"' bash "$@")
+}
+for entry in /usr/share/applications/vantorel-*.desktop; do
+    wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
+    [[ -n $wanted ]] || continue
+    read -ra command < <(sed -n 's/^Exec=//p' "$entry" | sed 's/ %[fFuU]//')
+    class=$(first_window_class "${command[@]}")
+    echo "$(basename "$entry"): ${command[*]} opens a window of class ${class:-(none)}"
+    [[ $class == "$wanted" ]]
+done
+
 # As a new user would, without a display.
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VANTOREL_ROOT="$root" "$@"; }
 run vantorel-installer --unattended --source /usr/share/vantorel/media/sample --log "$root/log"
