@@ -91,6 +91,15 @@ TEST_F(HelpEngineServiceTest, FailuresAreShownOneAfterTheOther) {
                                      R"(Cannot open file C:\help\second.hlp.)"}));
 }
 
+// The engine program given a help file while no other engine serves the
+// root: it sets up the service, then asks for the file as any program asks,
+// before its event loop runs; the engine it has just set up shows the file.
+TEST_F(HelpEngineServiceTest, AFileAskedForByTheEngineItselfIsShown) {
+    ASSERT_TRUE(win::WinHelpA(nullptr, R"(C:\help\good.hlp)", win::HELP_CONTENTS));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return engine->windows().WindowFor(Good()) != nullptr; }, 10000));
+}
+
 // The engine program, given a help file, asks the engine that serves the
 // root for it (a host path here, from its working directory), and ends.
 TEST_F(HelpEngineServiceTest, ProgramHandsItsFileToTheServingEngine) {
