@@ -1,25 +1,40 @@
 // The launcher's main window with catalogues of 1,000 to 1,000,000 entries
 // of realistic repeated titles, as a new user meets it, against a plain
-// QListView showing the same names, measured side by side in one run:
+// QListView showing the same names, measured side by side in one run. The
+// window is made inside the measuring process (offscreen):
 //
-// - start: from the window's making to the first paint with the lists
-//   filled (wall and CPU time); the baseline reads the same file and paints
-//   a QListView over its names;
+// - start: from the window's making to its first paint with the lists
+//   filled (wall and CPU time; the window opens on its Help page); the
+//   baseline reads the same file, sorts the names without regard to case
+//   and paints a QListView over them, its first rows laid out;
 // - memory: heap in use after start-up and idle time, less the catalogue
 //   file's own bytes, per entry (and the resident set's growth per entry);
 // - Add, Edit and Delete in the real window: from the click on "Save" or
-//   "Yes" to the first paint of the rebuilt list;
+//   "Yes" to the first paint of the list with its rows laid out after the
+//   change; the baseline inserts, renames and removes a row of its
+//   QStringListModel and waits for the same paint;
 // - the first key typed into the search box once the window is idle after
 //   start-up, to its paint.
 //
-// Every measure runs in a process of its own (so memory figures start from
-// the same point), the two sides alternating; medians are printed, with the
-// ratio to the baseline and the growth from the size before.
+// Then the whole programs as a user starts them, on a virtual X screen
+// (virtual_screen.h): the real `launcher` process with the catalogue in a
+// temporary root, and as the baseline this program again in a mode that
+// shows the plain QListView, each timed from its start to the screen it
+// settles on: the baseline's filled list, the launcher's Help page with the
+// tab captions counting the entries loaded.
 //
-//   build/bin/bench_launcher_scale [ENTRIES...]   (default 1000 10000 100000 1000000)
+// The catalogue is measured as the launcher writes it and in the order of a
+// hand-edited or imported file. Every measure runs in a process of its own
+// (so memory figures start from the same point), the two sides alternating;
+// medians are printed, with the ratio to the baseline and the growth from
+// the size before.
+//
+//   build/bin/bench_launcher_scale [quick | ENTRIES...]
+//   (default 1000 10000 100000 1000000; quick: 1000 10000 100000)
 
 #include "bench/launcher_catalogue.h"
 #include "bench/temporary_root.h"
+#include "bench/virtual_screen.h"
 #include "launcher/windows/launcher_windows.h"
 #include "launcher/windows/name_list.h"
 #include "platform/drives.h"
@@ -75,6 +90,12 @@ struct Figures {
     double remove = 0;
     double firstKey = 0;
 };
+
+// A paint of a list view that shows rows: its first row is laid out where
+// the paint begins.
+bool ShowsRows(const QListView& view) {
+    return view.model()->rowCount() > 0 && view.indexAt(QPoint(1, 1)).isValid();
+}
 
 double HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
@@ -148,6 +169,7 @@ Figures MeasureLauncher() {
     LauncherWindows windows;
     Tmain& main = windows.main;
     PaintWatch startPaint(&main);
+    // The window opens on its Help page, the lists filled behind their tabs.
     startPaint.Arm([&main] { return main.doslist->Count() > 0; });
     main.show();
     QApplication::setActiveWindow(&main);
@@ -176,7 +198,7 @@ Figures MeasureLauncher() {
     PaintWatch listPaint(main.doslist->viewport());
     const auto timed = [&](QPushButton* command, const std::function<QPushButton*()>& answer) {
         reset = false;
-        listPaint.Arm([&reset] { return reset; });
+        listPaint.Arm([&] { return reset && ShowsRows(*main.doslist); });
         Moment clicked;
         ClickLater([&] {
             QPushButton* button = answer();
@@ -208,10 +230,8 @@ Figures MeasureLauncher() {
     return figures;
 }
 
-Figures MeasureBaseline() {
-    Figures figures;
-    const MemoryMark memory;
-    const Moment start = Moment::Now();
+// The catalogue's names, sorted without regard to case.
+QStringList BaselineNames() {
     LineList lines;
     lines.loadFromFile("C:\\WINDOWS\\games.ini");
     QStringList names;
@@ -219,19 +239,65 @@ Figures MeasureBaseline() {
     for (std::size_t i = 0; i < lines.count(); i += 4)
         names.append(win::ToQt(lines.at(i)));
     lines.clear();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+// The baseline as a program of its own: the window shown until it is ended.
+int ShowBaselineWindow(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QStringListModel model(BaselineNames());
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.setModel(&model);
+    view.resize(409, 268);
+    view.show();
+    return QApplication::exec();
+}
+
+Figures MeasureBaseline() {
+    Figures figures;
+    const MemoryMark memory;
+    const Moment start = Moment::Now();
+    const QStringList names = BaselineNames();
     QStringListModel model(names);
     QListView view;
     view.setUniformItemSizes(true);
     view.setModel(&model);
     view.resize(409, 268);
     PaintWatch paint(view.viewport());
-    paint.Arm([] { return true; });
+    paint.Arm([&view] { return ShowsRows(view); });
     view.show();
     const Moment shown = paint.Wait();
     figures.startWall = shown.wall - start.wall;
     figures.startCpu = shown.cpu - start.cpu;
     Idle();
     memory.Record(figures);
+
+    // The changes are made where the launcher's are, on the rows shown.
+    const auto timed = [&](const std::function<void()>& change) {
+        paint.Arm([&view] { return ShowsRows(view); });
+        const Moment changed = Moment::Now();
+        change();
+        const double seconds = paint.Wait().wall - changed.wall;
+        Idle();
+        return seconds;
+    };
+    view.scrollTo(model.index(model.rowCount() / 2));
+    Idle();
+    figures.add = timed([&model] {
+        const int row = model.rowCount() / 2;
+        model.insertRows(row, 1);
+        model.setData(model.index(row), QStringLiteral("Added Entry"));
+    });
+    view.scrollTo(model.index(model.rowCount() / 2));
+    Idle();
+    figures.edit = timed([&model] {
+        model.setData(model.index(model.rowCount() / 2), QStringLiteral("Edited Entry"));
+    });
+    view.scrollTo(model.index(model.rowCount() / 3));
+    Idle();
+    figures.remove = timed([&model] { model.removeRows(model.rowCount() / 3, 1); });
     return figures;
 }
 
@@ -276,6 +342,8 @@ double Median(std::vector<Figures>& runs, double Figures::*field) {
 
 struct Row {
     std::size_t entries;
+    const char* order;
+    double fileBytes;
     Figures ours;
     Figures base;
 };
@@ -289,40 +357,112 @@ Figures Medians(std::vector<Figures>& runs) {
     return m;
 }
 
-void Print(const std::vector<Row>& rows, const std::vector<double>& fileBytes) {
-    std::printf("\n%9s | %-27s | %-27s | %-19s | %-26s | %s\n", "entries",
-                "start wall ms (base, x, gr)", "start CPU ms (base, x, gr)", "bytes/entry heap/rss",
-                "add/edit/delete ms to paint", "first key ms");
+void Print(const std::vector<Row>& rows) {
+    std::printf("\nIn-process: the window made inside the measuring process, offscreen.\n"
+                "%9s %-10s | %-27s | %-27s | %-19s | %-29s | %s\n",
+                "entries", "order", "start wall ms (base, x, gr)", "start CPU ms (base, x, gr)",
+                "bytes/entry heap/rss", "add/edit/delete ms (base)", "first key ms");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         const double n = static_cast<double>(row.entries);
+        // Growth from the same order's row of the size before.
+        const Row* before = nullptr;
+        for (std::size_t j = i; j-- > 0;)
+            if (std::string_view(rows[j].order) == row.order) {
+                before = &rows[j];
+                break;
+            }
         const auto growth = [&](double Figures::*field) {
-            return i == 0 ? 0.0 : row.ours.*field / (rows[i - 1].ours.*field);
+            return before ? row.ours.*field / (before->ours.*field) : 0.0;
         };
-        std::printf("%9zu | %7.1f (%6.1f, %4.2f, %4.1f) | %7.1f (%6.1f, %4.2f, %4.1f) | "
-                    "%5.0f/%5.0f (b %3.0f) | %7.1f %7.1f %7.1f   | %6.2f\n",
-                    row.entries, row.ours.startWall * 1e3, row.base.startWall * 1e3,
+        std::printf("%9zu %-10s | %7.1f (%6.1f, %4.2f, %4.1f) | %7.1f (%6.1f, %4.2f, %4.1f) | "
+                    "%5.0f/%5.0f (b %3.0f) | %5.1f %5.1f %5.1f (%4.1f %4.1f %4.1f) | %6.2f\n",
+                    row.entries, row.order, row.ours.startWall * 1e3, row.base.startWall * 1e3,
                     row.ours.startWall / row.base.startWall, growth(&Figures::startWall),
                     row.ours.startCpu * 1e3, row.base.startCpu * 1e3,
                     row.ours.startCpu / row.base.startCpu, growth(&Figures::startCpu),
-                    (row.ours.heap - fileBytes[i]) / n, (row.ours.resident - fileBytes[i]) / n,
-                    (row.base.heap - fileBytes[i]) / n, row.ours.add * 1e3, row.ours.edit * 1e3,
-                    row.ours.remove * 1e3, row.ours.firstKey * 1e3);
+                    (row.ours.heap - row.fileBytes) / n, (row.ours.resident - row.fileBytes) / n,
+                    (row.base.heap - row.fileBytes) / n, row.ours.add * 1e3, row.ours.edit * 1e3,
+                    row.ours.remove * 1e3, row.base.add * 1e3, row.base.edit * 1e3,
+                    row.base.remove * 1e3, row.ours.firstKey * 1e3);
     }
     std::printf("\nbytes/entry: beyond the catalogue file's own bytes (b: the baseline's heap).\n"
                 "x: ratio to the baseline; gr: growth from the size before.\n"
-                "Goals at 1,000,000: start <= 1500 ms wall and <= 1000 ms CPU, <= 150 "
-                "bytes/entry, growth 100k->1M <= 12x, add/edit/delete <= 100 ms, first key "
-                "<= 16 ms.\n");
+                "base add/edit/delete: QStringListModel insert/rename/remove to the painted rows.\n"
+                "Goals at 1,000,000: add/edit/delete <= 50 ms; start in the launcher's order about "
+                "the baseline; in any other order <= 1500 ms and <= 150 bytes/entry.\n");
 }
 
 } // namespace
 
+// Measures both sides on the catalogue now in the Windows directory.
+Row MeasureBothSides(std::size_t entries, const char* order) {
+    const double fileBytes =
+        static_cast<double>(std::filesystem::file_size(*win::ToHostPath("C:\\WINDOWS\\games.ini")));
+    const int runs = entries >= 1000000 ? 3 : 5;
+    std::vector<Figures> ours;
+    std::vector<Figures> base;
+    for (int run = 0; run < runs; ++run) {
+        base.push_back(InChild(MeasureBaseline));
+        ours.push_back(InChild(MeasureLauncher));
+    }
+    std::fprintf(stderr, "%zu entries in %s order measured\n", entries, order);
+    return {entries, order, fileBytes, Medians(ours), Medians(base)};
+}
+
+struct WholeRow {
+    std::size_t entries;
+    const char* order;
+    double ours;
+    double base;
+};
+
+double MedianOf(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+// Both programs started on the screen in turn, on the catalogue now in the
+// Windows directory; failures end the benchmark.
+WholeRow MeasureWholePrograms(VirtualScreen& screen, std::size_t entries, const char* order) {
+    const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
+    const std::vector<std::string> launcher = {(bin / "launcher").string()};
+    const std::vector<std::string> baseline = {(bin / "bench_launcher_scale").string(),
+                                               "--baseline-window"};
+    std::vector<double> ours;
+    std::vector<double> base;
+    for (int run = 0; run < (entries >= 1000000 ? 3 : 5); ++run) {
+        base.push_back(screen.TimeToSettledScreen(baseline));
+        ours.push_back(screen.TimeToSettledScreen(launcher));
+        if (base.back() < 0 || ours.back() < 0) {
+            std::fprintf(stderr, "a program ended early or its screen never settled\n");
+            std::exit(1);
+        }
+    }
+    std::fprintf(stderr, "%zu entries in %s order started as programs\n", entries, order);
+    return {entries, order, MedianOf(ours), MedianOf(base)};
+}
+
+void PrintWhole(const std::vector<WholeRow>& rows) {
+    std::printf("\nWhole programs: started as processes on a virtual X screen, to the screen "
+                "they settle on (the baseline's filled list; the launcher's Help page, lists "
+                "loaded).\n%9s %-10s | %-22s\n",
+                "entries", "order", "start ms (base, x)");
+    for (const WholeRow& row : rows)
+        std::printf("%9zu %-10s | %7.1f (%7.1f, %4.2f)\n", row.entries, row.order, row.ours * 1e3,
+                    row.base * 1e3, row.ours / row.base);
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--baseline-window")
+        return ShowBaselineWindow(argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::vector<std::size_t> sizes;
     for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::stoul(argv[i]));
+        if (std::string_view(argv[i]) == "quick")
+            sizes.insert(sizes.end(), {1000, 10000, 100000});
+        else
+            sizes.push_back(std::stoul(argv[i]));
     if (sizes.empty())
         sizes = {1000, 10000, 100000, 1000000};
 
@@ -330,23 +470,30 @@ int main(int argc, char** argv) {
     if (root.empty())
         return 1;
 
+    // The programs' private runtime folder, for their window service.
+    const std::string runtime = root + "/runtime";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    VirtualScreen screen;
+    if (!screen.Ready()) {
+        std::fprintf(stderr, "no virtual X screen (is Xvfb installed?)\n");
+        return 1;
+    }
+
     std::vector<Row> rows;
-    std::vector<double> fileBytes;
+    std::vector<WholeRow> wholeRows;
     for (const std::size_t entries : sizes) {
         WriteLauncherFiles(entries);
-        fileBytes.push_back(static_cast<double>(
-            std::filesystem::file_size(*win::ToHostPath("C:\\WINDOWS\\games.ini"))));
-        const int runs = entries >= 1000000 ? 3 : 5;
-        std::vector<Figures> ours;
-        std::vector<Figures> base;
-        for (int run = 0; run < runs; ++run) {
-            base.push_back(InChild(MeasureBaseline));
-            ours.push_back(InChild(MeasureLauncher));
-        }
-        rows.push_back({entries, Medians(ours), Medians(base)});
-        std::fprintf(stderr, "%zu entries measured\n", entries);
+        rows.push_back(MeasureBothSides(entries, "launcher's"));
+        wholeRows.push_back(MeasureWholePrograms(screen, entries, "launcher's"));
+        // The same entries as a hand-edited or imported file holds them.
+        MakeCatalogue(entries).saveToFile("C:\\WINDOWS\\games.ini");
+        rows.push_back(MeasureBothSides(entries, "any other"));
+        wholeRows.push_back(MeasureWholePrograms(screen, entries, "any other"));
     }
-    Print(rows, fileBytes);
+    Print(rows);
+    PrintWhole(wholeRows);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     return 0;

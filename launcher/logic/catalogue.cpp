@@ -120,15 +120,18 @@ std::vector<std::string_view> Catalogue::MergedOrder() const {
 void Catalogue::mergerecords() {
     if (templistCurrent_)
         return;
-    // The raw lines may follow the merged list made anew here.
-    rawdata.Detach();
+    // The raw lines may follow the merged list made anew here; records in
+    // the file's order stay as they are until the next load.
+    if (!rawdata.Following(fileOrder_))
+        rawdata.Detach();
     templist_ = MergedOrder();
     templistCurrent_ = true;
     searchIndexCurrent_ = false;
     // Made from the lists as loaded, the merged list shows whether a
     // rebuild would give them back unchanged; made after a change, it no
     // longer is the merged list of the lists as loaded.
-    baseSettled_ = !ChangedSinceLoad() && rawdata.version() == loadedRaw_ && RawIsMergedList();
+    baseSettled_ = !ChangedSinceLoad() && rawdata.version() == loadedRaw_ &&
+                   !rawdata.Following(fileOrder_) && RawIsMergedList();
     if (baseSettled_)
         rawdata.Follow(templist_);
 }
@@ -291,8 +294,9 @@ void Catalogue::FileAddition(std::string_view record) {
 
 void Catalogue::loadlists() {
     // The record text and the merged list are made anew, and the raw lines
-    // may follow the merged list.
+    // may follow the merged list or the file's order.
     rawdata.Detach();
+    fileOrder_ = {};
     baseSettled_ = false;
     deletions_.clear();
     appended_ = 0;
@@ -303,24 +307,31 @@ void Catalogue::loadlists() {
     const std::size_t entries = (lineCount + 3) / 4;
     const auto rawLines = [this](auto visit) { rawdata.ForEachLine(visit); };
 
-    // While the raw lines are settled records in the merged order, written
-    // out four lines each, that order is the merged list: the stable merge
-    // keeps records equal but for letter case in the order of the file,
-    // as their names (the same but for case) keep them in the name lists.
+    // While every group is a record's fields (no caret in them) and the
+    // separator " ", the raw lines can be read back from the records in the
+    // file's order. While those records are settled and in the merged order
+    // too, that order is the merged list: the stable merge keeps records
+    // equal but for letter case in the order of the file, as their names
+    // (the same but for case) keep them in the name lists.
     std::size_t windowsEntries = 0;
+    bool linesOfRecords = true;
     bool mergedInFile = true;
     std::string previous;
     std::string record;
     ForEachGroup(rawLines, [&](const Group& group, bool separated) {
         windowsEntries += IsWindowsName(group[0]) ? 1 : 0;
-        if (!mergedInFile)
+        if (!linesOfRecords)
             return;
         // The record is made in a buffer that keeps its room from entry to
         // entry.
         record.assign(group[0]);
         record.append(1, kFieldSeparator).append(group[1]);
         record.append(1, kFieldSeparator).append(group[2]);
-        mergedInFile = separated && group[3] == " " && SettledFields(record) &&
+        linesOfRecords = separated && group[3] == " " &&
+                         std::count(record.begin(), record.end(), kFieldSeparator) == 2;
+        if (!mergedInFile)
+            return;
+        mergedInFile = linesOfRecords && SettledFields(record) &&
                        (previous.empty() || CompareText(previous, record) <= 0);
         std::swap(previous, record);
     });
@@ -328,13 +339,13 @@ void Catalogue::loadlists() {
     // The records of such a file are made in place of its bytes: each is
     // shorter than its four lines, so it is written behind the lines still
     // to be read. Any other file's records are copied out.
-    CatalogueLines::Text text = mergedInFile ? rawdata.TakeText() : CatalogueLines::Text{};
+    CatalogueLines::Text text = linesOfRecords ? rawdata.TakeText() : CatalogueLines::Text{};
     char* written = text.bytes ? text.bytes->data() : nullptr;
     TextArena recordText;
     Gathered dos(entries - windowsEntries);
     Gathered win(windowsEntries);
     std::vector<std::string_view> inFileOrder;
-    if (mergedInFile)
+    if (linesOfRecords)
         ReserveFresh(inFileOrder, entries);
     const auto gather = [&](const Group& group, bool) {
         const std::string_view separator(&kFieldSeparator, 1);
@@ -355,7 +366,7 @@ void Catalogue::loadlists() {
         Gathered& kind = windows ? win : dos;
         kind.names.push_back(record.substr(0, name.size() - (windows ? 1 : 0)));
         kind.records.push_back(record);
-        if (mergedInFile)
+        if (linesOfRecords)
             inFileOrder.push_back(record);
     };
     if (text.bytes)
@@ -370,8 +381,13 @@ void Catalogue::loadlists() {
     loadedRaw_ = rawdata.version();
     searchIndexCurrent_ = false;
     if (!mergedInFile) {
+        // The merged list is sorted once, when first asked for; the raw
+        // lines are read from the records in the file's order meanwhile.
         templist_.clear();
         templistCurrent_ = false;
+        fileOrder_ = std::move(inFileOrder);
+        if (linesOfRecords)
+            rawdata.Follow(fileOrder_);
         return;
     }
     templist_ = std::move(inFileOrder);

@@ -8,7 +8,10 @@
 // launcher wrote is its merged list written out in order; loading one finds
 // the merged list in the file's order, makes the records in place of the
 // file's bytes, and the file's lines then follow that list instead of being
-// kept a second time (catalogue_lines.h).
+// kept a second time (catalogue_lines.h). A file in another order whose
+// groups are all records' fields (as one the launcher wrote and the user
+// sorted by hand) has its records made in place and its lines follow them
+// in the file's order the same way; its merged list is sorted once.
 //
 // Every sorted list uses the suite's one case-insensitive order; a line goes
 // after the lines that compare equal to it, so equal names keep the order in
@@ -121,6 +124,9 @@ class Catalogue {
     // the records copied or added.
     std::unique_ptr<std::string> fileRecords_;
     TextArena recordText_;
+    // The records in the file's order, for the raw lines to follow when the
+    // file is not in the merged order.
+    std::vector<std::string_view> fileOrder_;
     std::vector<std::string_view> doslist_;
     std::vector<std::string_view> winlist_;
     std::vector<std::string_view> dosdata_;

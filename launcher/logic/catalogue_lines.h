@@ -61,6 +61,9 @@ class CatalogueLines {
     // lines are now.
     void Follow(const std::vector<std::string_view>& records);
     bool Following() const { return records_ != nullptr; }
+    bool Following(const std::vector<std::string_view>& records) const {
+        return records_ == &records;
+    }
     // Holds the lines followed as lines of their own.
     void Detach();
 

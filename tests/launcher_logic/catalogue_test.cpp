@@ -92,13 +92,13 @@ class RandomCatalogue {
             "D:\\b.bat -x", "C:\\A.EXE /x"};
         return fields[random_() % std::size(fields)];
     }
-    LineList Raw(std::size_t entries) {
+    LineList Raw(std::size_t entries, bool blankSeparators) {
         LineList raw;
         for (std::size_t i = 0; i < entries; ++i) {
             raw.add(Name());
             raw.add(Field());
             raw.add(Field());
-            raw.add(random_() % 2 ? " " : "ignored");
+            raw.add(blankSeparators || random_() % 2 ? " " : "ignored");
         }
         return raw;
     }
@@ -112,7 +112,8 @@ class RandomCatalogue {
 struct RandomFlavour {
     const char* label;
     const std::vector<std::string>* stems;
-    std::size_t largest; // entries at most
+    std::size_t largest;  // entries at most
+    bool blankSeparators; // every separator " ", as a file sorted by hand keeps them
 };
 
 class RandomCatalogues : public ::testing::TestWithParam<RandomFlavour> {};
@@ -122,7 +123,7 @@ TEST_P(RandomCatalogues, GiveTheListsOfTheStepByStepRoutines) {
         RandomCatalogue random(seed, *GetParam().stems);
         Catalogue fast;
         NaiveCatalogue naive;
-        naive.rawdata = random.Raw(random.Below(GetParam().largest));
+        naive.rawdata = random.Raw(random.Below(GetParam().largest), GetParam().blankSeparators);
         // Half the catalogues are read from a file's bytes.
         if (seed % 2 == 0)
             fast.rawdata = naive.rawdata;
@@ -198,12 +199,12 @@ TEST_P(RandomCatalogues, GiveTheListsOfTheStepByStepRoutines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CatalogueModel, RandomCatalogues,
-                         ::testing::Values(RandomFlavour{"CollidingNames", &kCollidingNames, 40},
-                                           RandomFlavour{"RepeatedTitles", &kRepeatedTitles, 300}),
-                         [](const ::testing::TestParamInfo<RandomFlavour>& info) {
-                             return info.param.label;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    CatalogueModel, RandomCatalogues,
+    ::testing::Values(RandomFlavour{"CollidingNames", &kCollidingNames, 40, false},
+                      RandomFlavour{"RepeatedTitles", &kRepeatedTitles, 300, false},
+                      RandomFlavour{"RepeatedTitlesBlankSeparators", &kRepeatedTitles, 300, true}),
+    [](const ::testing::TestParamInfo<RandomFlavour>& info) { return info.param.label; });
 
 void Load(Catalogue& catalogue, std::vector<std::string> raw) {
     catalogue.rawdata = LineList(std::move(raw));
@@ -281,7 +282,7 @@ TEST(CatalogueModel, AnAddedRecordIsFiledUnderItsKindByTheRebuild) {
 // A file the launcher wrote is its merged list in order: its lines then
 // follow that list instead of being kept a second time. Any other file is
 // kept as it is until the first change rebuilds it.
-TEST(CatalogueModel, OnlyAFileInMergedOrderIsFollowedByItsLines) {
+TEST(CatalogueModel, OnlyAFileOfRecordsFieldsIsFollowedByItsLines) {
     const std::string written = "Alpha\r\nA.EXE\r\nNONE\r\n \r\n"
                                 "ALPHA\r\nB.EXE\r\nNONE\r\n \r\n"
                                 "Beta+\r\nB.EXE\r\nNONE\r\n \r\n";
@@ -292,8 +293,8 @@ TEST(CatalogueModel, OnlyAFileInMergedOrderIsFollowedByItsLines) {
     } const cases[] = {
         {"written by the launcher", written, true},
         {"empty", "", true},
-        {"out of order", "Beta\r\nB\r\nNONE\r\n \r\nAlpha\r\nA\r\nNONE\r\n \r\n", false},
-        {"lower-case first letter", "alpha\r\nA\r\nNONE\r\n \r\n", false},
+        {"out of order", "Beta\r\nB\r\nNONE\r\n \r\nAlpha\r\nA\r\nNONE\r\n \r\n", true},
+        {"lower-case first letter", "alpha\r\nA\r\nNONE\r\n \r\n", true},
         {"a caret in a field", "Al^pha\r\nA\r\nNONE\r\n \r\n", false},
         {"another separator", "Alpha\r\nA\r\nNONE\r\n-\r\n", false},
         {"the last separator missing", "Alpha\r\nA\r\nNONE\r\n", false},
@@ -306,6 +307,9 @@ TEST(CatalogueModel, OnlyAFileInMergedOrderIsFollowedByItsLines) {
         const std::vector<std::string> lines = catalogue.rawdata.lines();
         catalogue.loadlists();
         EXPECT_EQ(catalogue.rawdata.Following(), c.followed);
+        EXPECT_EQ(catalogue.rawdata.lines(), lines);
+        // Sorting the merged list leaves them as they were.
+        catalogue.templist();
         EXPECT_EQ(catalogue.rawdata.lines(), lines);
         // Either way a rebuild's file is followed.
         catalogue.Rebuild();
