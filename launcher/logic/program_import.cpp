@@ -9,6 +9,7 @@
 #include "platform/ansi.h"
 #include "platform/dosbox.h"
 #include "platform/drives.h"
+#include "platform/drives_file.h"
 #include "platform/failure.h"
 #include "platform/folder_tree.h"
 
@@ -160,8 +161,10 @@ class ProgramFolders final : public win::FolderTreeVisitor {
                             .setup =
                                 setup ? path + '\\' + setup->name() : std::string(kNoSetupProgram),
                             .windowsProgram = main.kind == win::ProgramKind::Windows};
-        if (const auto refusal = WhyNoEntry(main, fields, path))
+        if (const auto refusal = WhyNoEntry(fields))
             Note(path, *refusal);
+        else if (main.kind == win::ProgramKind::Dos && OnDosBoxDrive(path))
+            proposal.onDosBoxDrive.push_back({path, std::move(fields)});
         else
             proposal.entries.push_back({path, std::move(fields)});
     }
@@ -198,12 +201,7 @@ class ProgramFolders final : public win::FolderTreeVisitor {
     }
 
     // Why a program folder's entry could not be used, if it could not.
-    static std::optional<std::string> WhyNoEntry(const Program& main, const EditorFields& fields,
-                                                 const std::string& path) {
-        if (main.kind == win::ProgramKind::Dos && OnDosBoxDrive(path))
-            return std::string("a DOS program on drive ") + win::kDosBoxDrive +
-                   ":, which DOS cannot see; map a drive letter to the folder in the root's "
-                   "drives file";
+    static std::optional<std::string> WhyNoEntry(const EditorFields& fields) {
         if (BoxWithSeparator(fields))
             return std::string("its name or a path holds the field separator ") + kFieldSeparator;
         return std::nullopt;
@@ -256,6 +254,42 @@ std::optional<ImportProposal> ProposeImport(std::string_view windowsFolder, int 
     return std::move(folders.proposal);
 }
 
+void MapOwnDrive(ImportProposal& proposal, std::string_view importedFolder) {
+    if (proposal.onDosBoxDrive.empty())
+        return;
+    std::vector<ProposedEntry> entries = std::move(proposal.onDosBoxDrive);
+    proposal.onDosBoxDrive.clear();
+    const auto host = win::ToHostPath(importedFolder);
+    std::optional<char> letter;
+    for (char free = 'D'; host && !letter && free < win::kDosBoxDrive; ++free)
+        if (!win::FindDrive(free))
+            letter = free;
+    if (!letter) {
+        for (ProposedEntry& entry : entries)
+            proposal.skipped.push_back(
+                {std::move(entry.folder),
+                 std::string("a DOS program on drive ") + win::kDosBoxDrive +
+                     ":, which DOS cannot see, and no drive letter is free to map to it"});
+        return;
+    }
+    proposal.ownDrive = OwnDrive{*letter, host->string()};
+    // The entries' paths all begin with the imported folder's, as the walk
+    // spelled them; on the new drive they begin at its root.
+    const auto onOwnDrive = [&](const std::string& path) {
+        std::string rest = path.substr(importedFolder.size());
+        if (!rest.starts_with('\\'))
+            rest.insert(rest.begin(), '\\');
+        return std::string{*letter, ':'} + rest;
+    };
+    for (ProposedEntry& entry : entries) {
+        entry.fields.run = onOwnDrive(entry.fields.run);
+        if (entry.fields.setup != kNoSetupProgram)
+            entry.fields.setup = onOwnDrive(entry.fields.setup);
+        entry.folder = onOwnDrive(entry.folder);
+        proposal.entries.push_back(std::move(entry));
+    }
+}
+
 void SkipCatalogued(ImportProposal& proposal, const Catalogue& catalogue) {
     // The proposal's RUN files in a set, the catalogue read once against it:
     // a large catalogue costs one lookup an entry, and no copy.
@@ -288,6 +322,14 @@ void AddProposedEntries(Catalogue& catalogue, const std::vector<ProposedEntry>& 
 }
 
 void PrintProposal(const ImportProposal& proposal, std::ostream& out) {
+    if (proposal.ownDrive) {
+        std::string line = "map\t";
+        line += proposal.ownDrive->letter;
+        line += ":\t";
+        AppendTableField(line, proposal.ownDrive->host);
+        out << line << '\t' << "a drive of its own for the DOS programs on " << win::kDosBoxDrive
+            << ":, which DOS cannot see\n";
+    }
     for (const ProposedEntry& entry : proposal.entries) {
         // The name as the lists show it after the rebuild: without the
         // marker, its first letter in upper case.
@@ -322,6 +364,16 @@ std::string ImportedFolder(const std::string& typed) {
     return *full;
 }
 
+// Writes the drive of its own into the drives file; a Failure when it
+// cannot be written.
+void MapImportedFolder(const OwnDrive& drive) {
+    const auto lines = win::FolderDriveLines(drive.letter, drive.host);
+    std::string failure =
+        "The folder " + win::Utf8ToAnsi(drive.host) + " has a line break in its path";
+    if (!lines || !win::RewriteDriveLines(drive.letter, *lines, failure))
+        throw win::Failure(failure + "; nothing was imported");
+}
+
 std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
     return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
 }
@@ -342,6 +394,7 @@ int RunImportCommand(const ImportRequest& request, std::ostream& out, std::ostre
             throw win::Failure(DamageMessage(cataloguePath, damage->line) +
                                " Nothing was imported");
         catalogue.loadlists();
+        MapOwnDrive(*proposal, folder);
         SkipCatalogued(*proposal, catalogue);
         PrintProposal(*proposal, out);
         const std::string added = Counted(proposal->entries.size(), "entry", "entries");
@@ -352,6 +405,10 @@ int RunImportCommand(const ImportRequest& request, std::ostream& out, std::ostre
             return kCommandDone;
         }
         if (!proposal->entries.empty()) {
+            // The drive first: entries on a drive that is not there could
+            // not start.
+            if (proposal->ownDrive)
+                MapImportedFolder(*proposal->ownDrive);
             AddProposedEntries(catalogue, proposal->entries);
             catalogue.rawdata.saveToFile(cataloguePath);
         }

@@ -46,9 +46,20 @@ struct ImportNote {
     std::string reason;
 };
 
+// A drive letter of its own for the imported folder, mapped so that DOS
+// can reach the DOS programs in it.
+struct OwnDrive {
+    char letter;
+    std::string host; // the folder's host path (UTF-8)
+};
+
 struct ImportProposal {
     std::vector<ProposedEntry> entries;
     std::vector<ImportNote> skipped;
+    // DOS entries in a folder on drive Z:, which DOSBox keeps for itself;
+    // MapOwnDrive makes them startable.
+    std::vector<ProposedEntry> onDosBoxDrive;
+    std::optional<OwnDrive> ownDrive;
 };
 
 // The entries proposed for the program folders in a folder (a full Windows
@@ -56,6 +67,13 @@ struct ImportProposal {
 // through a symbolic link.
 std::optional<ImportProposal> ProposeImport(std::string_view windowsFolder,
                                             int maxDepth = kImportDepth);
+
+// Gives the DOS entries on drive Z: a drive letter of their own: the first
+// letter from D: on that the drives file leaves free is mapped (by the
+// caller) to the imported folder (a full Windows path), and their RUN and
+// SETUP files are spelled on it. Without a free letter they are noted as
+// passed over.
+void MapOwnDrive(ImportProposal& proposal, std::string_view importedFolder);
 
 // Moves to the skipped notes every entry whose RUN file (compared in the
 // suite's order, without regard to case) the catalogue holds already or an
@@ -65,8 +83,8 @@ void SkipCatalogued(ImportProposal& proposal, const Catalogue& catalogue);
 // Adds the entries to the catalogue and rebuilds it once.
 void AddProposedEntries(Catalogue& catalogue, const std::vector<ProposedEntry>& entries);
 
-// The table of a proposal: one line per entry to add, then one per note, in
-// UTF-8.
+// The table of a proposal: a line for the drive of its own, if any, one
+// line per entry to add, then one per note, in UTF-8.
 void PrintProposal(const ImportProposal& proposal, std::ostream& out);
 
 struct ImportRequest {

@@ -6,6 +6,7 @@
 #include "launcher/logic/catalogue_commands.h"
 #include "launcher/logic/catalogue_lock.h"
 #include "launcher/logic/program_import.h"
+#include "tests/processes/hello_programs.h"
 #include "tests/shell/shell_program.h"
 #include "tests/support/temp_root.h"
 
@@ -253,21 +254,54 @@ TEST_F(FixtureTree, ADeeperBoundFindsTheDeeperProgram) {
                                       "dos|L5|C:\\GAMES\\DEEP\\L2\\L3\\L4\\L5\\DEEPER.COM|none"}));
 }
 
-TEST_F(FixtureTree, DosProgramsOnTheDriveThatDosCannotSeeGiveNoEntry) {
+// The fixture's folders through drive Z:, which maps the host's root.
+std::string OnDriveZ(const fs::path& host) {
+    std::string path = "Z:" + host.string();
+    std::ranges::replace(path, '/', '\\');
+    return path;
+}
+
+TEST_F(FixtureTree, DosProgramsOnTheDriveThatDosCannotSeeGetADriveOfTheirOwn) {
     REQUIRE_FIXTURE();
-    // The same folders through drive Z:, which maps the host's root.
-    std::string games = "Z:" + (root.driveC() / "GAMES").string();
-    std::ranges::replace(games, '/', '\\');
-    const auto proposal = ProposeImport(games);
+    const std::string games = OnDriveZ(root.driveC() / "GAMES");
+    auto proposal = ProposeImport(games);
     ASSERT_TRUE(proposal);
+    // A Windows program runs from Z: as it is; the DOS ones wait for a drive.
+    const std::string winpad =
+        "win|Winpad|" + games + "\\WINPAD\\PAD.EXE|" + games + "\\WINPAD\\INSTALL.EXE";
+    EXPECT_EQ(Entries(*proposal), std::vector<std::string>{winpad});
+    EXPECT_EQ(proposal->onDosBoxDrive.size(), 3u);
+
+    // D: is the first letter the drives file leaves free.
+    MapOwnDrive(*proposal, games);
+    ASSERT_TRUE(proposal->ownDrive);
+    EXPECT_EQ(proposal->ownDrive->letter, 'D');
+    EXPECT_EQ(proposal->ownDrive->host, (root.driveC() / "GAMES").string());
+    EXPECT_TRUE(proposal->onDosBoxDrive.empty());
     EXPECT_EQ(Entries(*proposal),
-              (std::vector<std::string>{"win|Winpad|" + games + "\\WINPAD\\PAD.EXE|" + games +
-                                        "\\WINPAD\\INSTALL.EXE"}));
-    const std::vector<std::string> notes = Notes(*proposal);
-    EXPECT_EQ(std::ranges::count(notes, games + "\\HELLO|a DOS program on drive Z:, which DOS "
-                                                "cannot see; map a drive letter to the folder "
-                                                "in the root's drives file"),
-              1);
+              (std::vector<std::string>{winpad, "dos|L4|D:\\DEEP\\L2\\L3\\L4\\FOUND.COM|none",
+                                        "dos|Hello|D:\\HELLO\\HELLO.COM|D:\\HELLO\\SETUP.EXE",
+                                        "dos|Tools|D:\\TOOLS\\MAIN.EXE|none"}));
+    std::ostringstream table;
+    PrintProposal(*proposal, table);
+    EXPECT_TRUE(table.str().starts_with("map\tD:\t" + (root.driveC() / "GAMES").string() + "\t"))
+        << table.str();
+}
+
+TEST_F(FixtureTree, WithoutAFreeLetterTheDosProgramsOnZArePassedOver) {
+    REQUIRE_FIXTURE();
+    for (char letter = 'D'; letter < 'Z'; ++letter)
+        root.mapDrive(letter, root.driveC());
+    const std::string hello = OnDriveZ(root.driveC() / "GAMES" / "HELLO");
+    auto proposal = ProposeImport(hello);
+    ASSERT_TRUE(proposal);
+    MapOwnDrive(*proposal, hello);
+    EXPECT_FALSE(proposal->ownDrive);
+    EXPECT_TRUE(Entries(*proposal).empty());
+    EXPECT_EQ(Notes(*proposal), std::vector<std::string>{hello + "|a DOS program on drive Z:, "
+                                                                 "which DOS cannot see, and no "
+                                                                 "drive letter is free to map "
+                                                                 "to it"});
 }
 
 TEST_F(FixtureTree, AFolderReachedThroughALinkIsNotWalked) {
@@ -432,6 +466,32 @@ TEST_F(ImportCommand, TheLauncherImportsFromAShell) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("launcher: --dry-run needs --import."), std::string::npos) << run.err;
     EXPECT_EQ(TempRoot::readFile(Catalogue()), kImported);
+}
+
+// A folder outside every drive but Z: gets a drive of its own in the drives
+// file, and its DOS program then runs from it in DOSBox.
+TEST_F(ImportCommand, AFolderOnlyOnZGetsADriveAndItsDosProgramRuns) {
+    if (!fs::exists(HelloProgram("HELLO.COM")) || !win::FindRunner(win::kDosRunner))
+        GTEST_SKIP() << "HELLO.COM or DOSBox is missing";
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path games = root.path() / "home" / "GAMES";
+    fs::create_directories(games / "HELLO");
+    fs::copy_file(HelloProgram("HELLO.COM"), games / "HELLO" / "HELLO.COM");
+    const auto launcher = [&](const QStringList& arguments) {
+        return RunProgram("launcher", arguments, root.path(), root.path());
+    };
+    ProgramRun run = launcher({"--import", QString::fromStdString(games.string())});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("map\tD:\t" + games.string() + "\t"), std::string::npos) << run.out;
+    EXPECT_NE(TempRoot::readFile(root.path() / "drives").find("D=" + games.string() + "\r\n"),
+              std::string::npos);
+    EXPECT_EQ(TempRoot::readFile(Catalogue()), "Hello\r\nD:\\HELLO\\HELLO.COM\r\nnone\r\n \r\n");
+    run = launcher({"--run", "Hello"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto written = WaitForHelloFile(games / "HELLO");
+    ASSERT_TRUE(written.has_value());
+    EXPECT_TRUE(written->starts_with("Hello from DOS")) << *written;
 }
 
 } // namespace
