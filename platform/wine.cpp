@@ -6,9 +6,14 @@
 #include "platform/program_kind.h"
 #include "platform/root_files.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -47,7 +52,64 @@ constexpr const char* kInstall32BitWine =
     "sudo dpkg --add-architecture i386 && sudo apt-get update && "
     "sudo apt-get install wine32:i386";
 
+// Runs a host program to its end with the prefix's variables; true when it
+// ended with status 0.
+bool RunInPrefix(const fs::path& program, std::vector<std::string> arguments,
+                 const fs::path& prefix) {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string_view text = *variable;
+        if (!text.starts_with("WINEPREFIX=") && !text.starts_with("WINEDLLOVERRIDES=") &&
+            !text.starts_with("WINEDEBUG="))
+            environment.emplace_back(text);
+    }
+    environment.push_back("WINEPREFIX=" + prefix.string());
+    environment.push_back("WINEDLLOVERRIDES=" + WineDllOverrides(std::getenv("WINEDLLOVERRIDES")));
+    environment.push_back("WINEDEBUG=-all");
+    arguments.insert(arguments.begin(), program.string());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int standard = 0; standard < 3; ++standard)
+        posix_spawn_file_actions_addopen(&actions, standard, "/dev/null", O_RDWR, 0);
+    pid_t process = 0;
+    const int failure =
+        ::posix_spawn(&process, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failure != 0)
+        return false;
+    int status = 0;
+    while (::waitpid(process, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
+
+bool SettleWinePrefix() {
+    const auto engine = FindRunner(kWindowsRunner);
+    if (!engine)
+        return false;
+    const fs::path prefix = PrepareWinePrefix();
+    std::error_code error;
+    if (!fs::exists(prefix / "system.reg", error) &&
+        !RunInPrefix(*engine, {"wineboot", "--init"}, prefix))
+        return false;
+    // Debian keeps the server beside the loaders; another Wine beside its
+    // own `wine`.
+    const fs::path loaders = engine->parent_path().parent_path() / "lib" / "wine";
+    const fs::path server = IsRunnable(loaders / "wineserver")
+                                ? loaders / "wineserver"
+                                : engine->parent_path() / "wineserver";
+    return RunInPrefix(server, {"-w"}, prefix);
+}
 
 WineLoader FindWineLoader(const fs::path& engine, DWORD binaryType) {
     // /usr/bin/wine has its loaders in /usr/lib/wine.

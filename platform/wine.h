@@ -45,6 +45,15 @@ WineLoader FindWineLoader(const std::filesystem::path& engine, DWORD binaryType)
 HostCommand WineCommand(const std::filesystem::path& loader, const std::string& program,
                         const std::vector<std::string>& arguments);
 
+// Makes the prefix ready and quiet: sets it up when it is new (Wine's
+// wineboot, which fills drive C's Windows folder and writes the registry
+// files), then waits until Wine's server for it has ended, so that every
+// process of the prefix is gone and the registry files are written. A
+// recorded setup calls it before its first snapshot, so that what Wine
+// makes of a new prefix is not taken for the setup's, and after it. False
+// when Wine is not installed or could not be run.
+bool SettleWinePrefix();
+
 // The WINEDLLOVERRIDES that a start sets: the user's own, if any, followed by
 // ours, which turn off Wine's menu builder and its offers to download .NET and
 // HTML engines. Wine takes the last entry of a DLL, so ours win.

@@ -6,6 +6,8 @@
 #include "platform/drives.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/program_kind.h"
+#include "platform/wine.h"
 
 #include <cerrno>
 #include <fstream>
@@ -53,6 +55,13 @@ void KeepSetupRecord(const std::string& name, const std::string& folder) {
     WriteKeptRecords(lines);
 }
 
+// Whether the command line starts a Windows program, which runs in Wine.
+bool StartsWindowsProgram(std::string_view command) {
+    const auto parsed = win::ParseCommandLine(command);
+    const auto file = parsed ? win::ToHostPath(parsed->program) : std::nullopt;
+    return file && win::GetProgramKind(*file) == win::ProgramKind::Windows;
+}
+
 } // namespace
 
 RecordedSetup RunRecordedSetup(const std::string& name, const std::string& setupFile) {
@@ -62,6 +71,11 @@ RecordedSetup RunRecordedSetup(const std::string& name, const std::string& setup
         recorded.start = {false, "it has no setup program"};
         return recorded;
     }
+    // A new prefix is made first, and a running one has ended: Wine's own
+    // files are not the setup's.
+    const bool inWine = StartsWindowsProgram(start->commandLine);
+    if (inWine)
+        win::SettleWinePrefix();
     const Snapshot before = TakeSnapshot();
     SetupCopies copies(before);
     BecomeSubreaper();
@@ -77,6 +91,10 @@ RecordedSetup RunRecordedSetup(const std::string& name, const std::string& setup
     }
     // An engine that gave up at once may still have written something.
     recorded.end = WaitForSetupTree(recorded.start ? static_cast<pid_t>(started.dwProcessId) : 0);
+    // Wine processes that another program of the prefix started for the
+    // setup end with its server.
+    if (inWine)
+        win::SettleWinePrefix();
     recorded.changes = CompareSnapshots(before, TakeSnapshot(), copies);
     if (recorded.changes.empty())
         return recorded;

@@ -48,14 +48,20 @@ bool Exists(const std::string& path) {
     return win::GetFileAttributesA(path) != win::INVALID_FILE_ATTRIBUTES;
 }
 
+// Whether the path lies in a Start Menu: the stand-in's, or one of Wine's
+// user profiles.
+bool IsInStartMenu(std::string_view path) {
+    return Lower(path).find("\\start menu\\") != std::string::npos;
+}
+
 // Where the record goes: the deepest folder of the added files outside the
-// Windows directory (of all of them when none lies outside), unless that
-// folder cannot hold it.
+// Windows directory and the Start Menus (of all of them when none lies
+// outside), unless that folder cannot hold it.
 std::string RecordFolder(const std::vector<std::string>& addedFiles,
                          const std::string& windowsDirectory) {
     std::vector<std::string> own;
     for (const std::string& file : addedFiles)
-        if (!IsWithin(file, windowsDirectory))
+        if (!IsWithin(file, windowsDirectory) && !IsInStartMenu(file))
             own.push_back(file);
     std::string folder = DeepestCommonFolder(own.empty() ? addedFiles : own);
     if (!folder.empty() && !IsDriveRoot(folder) && !IsWithin(windowsDirectory, folder) &&
@@ -70,12 +76,13 @@ std::string RecordFolder(const std::vector<std::string>& addedFiles,
     throw win::Failure("Cannot create folder " + windowsDirectory + "\\SETUP001");
 }
 
+// The group line's folder: the deepest folder the setup added to a Start
+// Menu's Programs, else the record's own folder.
 std::string GroupFolder(const std::vector<std::string>& addedFolders,
-                        const std::string& windowsDirectory, const std::string& recordFolder) {
-    const std::string programs = windowsDirectory + "\\Start Menu\\Programs";
+                        const std::string& recordFolder) {
     std::string group;
     for (const std::string& folder : addedFolders)
-        if (IsWithin(folder, programs) && Lower(folder) != Lower(programs) &&
+        if (Lower(folder).find("\\start menu\\programs\\") != std::string::npos &&
             folder.size() > group.size())
             group = folder;
     return group.empty() ? recordFolder : group;
@@ -142,7 +149,7 @@ SetupRecord WriteSetupRecord(const std::string& title, const SetupChanges& chang
     std::vector<std::string> folders = PathsOf(changes.addedFolders);
     SetupRecord record;
     record.folder = RecordFolder(files, windowsDirectory);
-    const std::string group = GroupFolder(folders, windowsDirectory, record.folder);
+    const std::string group = GroupFolder(folders, record.folder);
     record.notRestorable = KeepEarlierFiles(changes, copies, record.folder);
 
     LineList un;

@@ -3,7 +3,8 @@
 // `remove` reads like any installation's: the title, the added files, the
 // added folders (the deepest first), a group line and the folder line. It
 // lies in the deepest folder that holds every added file outside the
-// Windows directory: where the install put its own files. The earlier
+// Windows directory and the Start Menus: where the install put its own
+// files. The group line names the folder the setup added to a Start Menu. The earlier
 // content of the files the setup changed or deleted is kept beside it in
 // unin.bak, in the form of the installer's own backups, so that the
 // removal puts them back byte for byte.

@@ -1,10 +1,13 @@
-// Recorded setups of a DOS setup program of ours (SETUP.COM, assembled with
-// nasm) run in DOSBox through the launcher from a shell, as a user runs
-// them: it makes C:\GAME with files, appends to C:\AUTOEXEC.BAT, writes
-// C:\CONFIG.SYS anew and deletes C:\OLD.TXT. Taken back by `remove` or by
-// the launcher's undo, drive C must be as it was, file by file.
+// Recorded setups run through the launcher from a shell, as a user runs
+// them: a DOS setup program of ours (SETUP.COM, assembled with nasm) in
+// DOSBox, which makes C:\GAME with files, appends to C:\AUTOEXEC.BAT,
+// writes C:\CONFIG.SYS anew and deletes C:\OLD.TXT; and a Windows
+// installer built with makensis in Wine, which installs into Program Files,
+// the Start Menu and the registry. Taken back by `remove` or by the
+// launcher's undo, drive C must be as it was, file by file.
 
 #include "platform/processes.h"
+#include "platform/wine.h"
 #include "tests/processes/hello_programs.h"
 #include "tests/processes/wait_until.h"
 #include "tests/shell/shell_program.h"
@@ -13,12 +16,26 @@
 
 #include <QProcess>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The processes of a name whose parent is the process given, as pgrep
+// finds them.
+std::vector<pid_t> ChildrenOf(qint64 parent, const QString& command) {
+    QProcess pgrep;
+    pgrep.start("pgrep", {"-P", QString::number(parent), "-x", command});
+    pgrep.waitForFinished();
+    std::vector<pid_t> children;
+    for (const QByteArray& line : pgrep.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            children.push_back(static_cast<pid_t>(line.toLong()));
+    return children;
+}
 
 const fs::path kDosSetup = fs::path(VANTOREL_SETUP_RECORD_PROGRAMS) / "SETUP.COM";
 
@@ -52,6 +69,43 @@ class DosSetupTest : public RootTest {
     }
 
     void ExpectDriveAsBefore() const { EXPECT_EQ(TreeUnder(root.driveC()), before_); }
+
+    // Starts the recorded setup of the entry, kills its process (of that
+    // name, the launcher's child once the start's watch has handed it
+    // over) once `written` holds, and undoes what it did.
+    void KillSetupThenUndo(const std::string& entry, const std::function<bool()>& written,
+                           const QString& process, const char* recordLine) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(display);
+        environment.insert("VANTOREL_ROOT", QString::fromStdString(root.path().string()));
+        QProcess launcher;
+        launcher.setProcessEnvironment(environment);
+        launcher.start(QString::fromStdString((fs::path(VANTOREL_BIN_DIR) / "launcher").string()),
+                       {"--setup", QString::fromStdString(entry), "--record"});
+        ASSERT_TRUE(launcher.waitForStarted());
+        ASSERT_TRUE(WaitUntil(written, std::chrono::seconds(90)));
+        std::vector<pid_t> setup;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                setup = ChildrenOf(launcher.processId(), process);
+                return !setup.empty();
+            },
+            std::chrono::seconds(30)));
+        for (const pid_t child : setup)
+            ::kill(child, SIGKILL);
+        ASSERT_TRUE(launcher.waitForFinished(60000));
+        EXPECT_EQ(launcher.exitCode(), 1);
+        EXPECT_EQ(launcher.readAllStandardError().toStdString(),
+                  "The setup of " + entry +
+                      " failed (signal 9); undo its changes with: launcher --undo-setup \"" +
+                      entry + "\".\n");
+        EXPECT_TRUE(launcher.readAllStandardOutput().contains(recordLine));
+
+        const ProgramRun undo = Run("launcher", {"--undo-setup", QString::fromStdString(entry)});
+        EXPECT_EQ(undo.exitCode, 0) << undo.err;
+        ExpectDriveAsBefore();
+    }
 
     std::map<std::string, std::string> before_;
 };
@@ -111,55 +165,76 @@ TEST_F(DosSetupTest, AnUndoneSetupIsForgotten) {
     EXPECT_EQ(again.err, "No recorded setup of Game is kept.\n");
 }
 
-// The processes of a name whose parent is the process given, as pgrep
-// finds them.
-std::vector<pid_t> ChildrenOf(qint64 parent, const QString& command) {
-    QProcess pgrep;
-    pgrep.start("pgrep", {"-P", QString::number(parent), "-x", command});
-    pgrep.waitForFinished();
-    std::vector<pid_t> children;
-    for (const QByteArray& line : pgrep.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            children.push_back(static_cast<pid_t>(line.toLong()));
-    return children;
+const fs::path kWindowsSetupScript =
+    fs::path(VANTOREL_SOURCE_DIR) / "tests/setup_record/media/windows_setup.nsi";
+
+class WindowsSetupTest : public DosSetupTest {
+  protected:
+    static std::string Missing() {
+        if (std::string missing = WindowsEngineMissing(); !missing.empty())
+            return missing;
+        if (::system("command -v makensis >/dev/null") != 0)
+            return "makensis is not installed (sudo apt install nsis)";
+        return {};
+    }
+
+    // Drive C with Wine's prefix set up and the installer on C:\DISK, and
+    // an entry "Recorded" whose SETUP file it is.
+    void LayOutWindows(bool hang) {
+        const fs::path c = root.driveC();
+        QStringList arguments{
+            "-V1", QString::fromStdString("-DOUTFILE=" + (c / "DISK/SETUP.EXE").string())};
+        if (hang)
+            arguments << "-DHANG";
+        fs::create_directories(c / "DISK");
+        const ProgramRun build = RunProgram(
+            "/usr/bin/makensis", arguments << QString::fromStdString(kWindowsSetupScript.string()),
+            root.path(), root.path());
+        ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
+        TempRoot::writeFile(c / "WINDOWS/games.ini",
+                            "Recorded+\r\nC:\\Program Files\\Recorded\\README.TXT\r\n"
+                            "C:\\DISK\\SETUP.EXE\r\n \r\n");
+        win::InstallSystemPrograms(VANTOREL_BIN_DIR);
+        // What Wine makes of a new prefix is there before the setup.
+        ASSERT_TRUE(win::SettleWinePrefix());
+        before_ = TreeUnder(c);
+    }
+};
+
+TEST_F(WindowsSetupTest, AnInstallerKeptThenRemovedLeavesTheDriveAsBefore) {
+    if (const std::string missing = Missing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    LayOutWindows(false);
+    const ProgramRun setup = Run("launcher", {"--setup", "Recorded", "--record"});
+    ASSERT_EQ(setup.exitCode, 0) << setup.err;
+    EXPECT_NE(setup.out.find("\nAdded: 4 files, 3 folders\n"), std::string::npos) << setup.out;
+    EXPECT_NE(setup.out.find("\nPrograms: C:\\Program Files\\Recorded\\UNINST.EXE\n"
+                             "Record: C:\\Program Files\\Recorded\\unin.ini\n"),
+              std::string::npos)
+        << setup.out;
+    const ProgramRun removal =
+        Run("remove", {"--unattended", "--folder", "C:\\Program Files\\Recorded"});
+    EXPECT_EQ(removal.exitCode, 0) << removal.err;
+    ExpectDriveAsBefore();
 }
 
 TEST_F(DosSetupTest, AKilledSetupFailsKeepsItsRecordAndIsUndoneWhole) {
     if (const std::string missing = Missing(); !missing.empty())
         GTEST_SKIP() << missing;
     LayOut(" W"); // the setup waits for a key once it has done its work
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(display);
-    environment.insert("VANTOREL_ROOT", QString::fromStdString(root.path().string()));
-    QProcess launcher;
-    launcher.setProcessEnvironment(environment);
-    launcher.start(QString::fromStdString((fs::path(VANTOREL_BIN_DIR) / "launcher").string()),
-                   {"--setup", "Game", "--record"});
-    ASSERT_TRUE(launcher.waitForStarted());
-    ASSERT_TRUE(WaitUntil([&] { return !fs::exists(root.driveC() / "OLD.TXT"); },
-                          std::chrono::seconds(60)));
-    // DOSBox, which the launcher waits for as the setup's process, once
-    // the start's watch has handed it over.
-    std::vector<pid_t> engine;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            engine = ChildrenOf(launcher.processId(), "dosbox");
-            return !engine.empty();
-        },
-        std::chrono::seconds(30)));
-    for (const pid_t process : engine)
-        ::kill(process, SIGKILL);
-    ASSERT_TRUE(launcher.waitForFinished(60000));
-    EXPECT_EQ(launcher.exitCode(), 1);
-    EXPECT_EQ(launcher.readAllStandardError().toStdString(),
-              "The setup of Game failed (signal 9); undo its changes with: launcher "
-              "--undo-setup \"Game\".\n");
-    EXPECT_TRUE(launcher.readAllStandardOutput().contains("Record: C:\\GAME\\unin.ini\n"));
+    KillSetupThenUndo(
+        "Game", [&] { return !fs::exists(root.driveC() / "OLD.TXT"); }, "dosbox",
+        "Record: C:\\GAME\\unin.ini\n");
+}
 
-    const ProgramRun undo = Run("launcher", {"--undo-setup", "Game"});
-    EXPECT_EQ(undo.exitCode, 0) << undo.err;
-    ExpectDriveAsBefore();
+TEST_F(WindowsSetupTest, AKilledInstallerFailsKeepsItsRecordAndIsUndoneWhole) {
+    if (const std::string missing = Missing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    LayOutWindows(true); // the installer sleeps once it has made its files
+    const fs::path installed = root.driveC() / "Program Files/Recorded/UNINST.EXE";
+    KillSetupThenUndo(
+        "Recorded", [&] { return fs::exists(installed); }, "SETUP.EXE",
+        "Record: C:\\Program Files\\Recorded\\unin.ini\n");
 }
 
 } // namespace
