@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -117,6 +118,27 @@ std::vector<std::string> KeepEarlierFiles(const SetupChanges& changes, SetupCopi
     return notRestorable;
 }
 
+// The added files as the setup left them, in unin.bak\written.ini: a line
+// "inode<TAB>size<TAB>modified (ns)<TAB>full path" each, by which the removal
+// tells a file that changed since (the user's now, kept and asked about).
+void NoteWrittenFiles(const std::vector<std::string>& files, const std::string& recordFolder) {
+    LineList written;
+    for (const std::string& file : files) {
+        const auto host = win::ToHostPath(file);
+        struct stat status {};
+        if (!host || ::lstat(host->c_str(), &status) != 0)
+            continue;
+        written.add(std::to_string(status.st_ino) + '\t' + std::to_string(status.st_size) + '\t' +
+                    std::to_string(static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
+                                   status.st_mtim.tv_nsec) +
+                    '\t' + file);
+    }
+    if (written.empty())
+        return;
+    win::CreateDirectoryA(recordFolder + "\\unin.bak");
+    written.saveToFile(recordFolder + "\\unin.bak\\written.ini");
+}
+
 std::string Counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
@@ -177,6 +199,7 @@ SetupRecord WriteSetupRecord(const std::string& title, const SetupChanges& chang
             un.add(':' + folder + '\\');
     un.add('+' + group + '\\');
     un.add(':' + record.folder + '\\');
+    NoteWrittenFiles(files, record.folder);
     un.saveToFile(record.folder + "\\unin.ini");
     return record;
 }

@@ -7,7 +7,9 @@
 // files. The group line names the folder the setup added to a Start Menu. The earlier
 // content of the files the setup changed or deleted is kept beside it in
 // unin.bak, in the form of the installer's own backups, so that the
-// removal puts them back byte for byte.
+// removal puts them back byte for byte; and there, in written.ini, the
+// added files' stamps, by which the removal tells a file that changed since
+// the setup (the user's now: it is kept and asked about).
 //
 // When that folder cannot hold the record (a drive's root, the Windows
 // directory, a folder that already holds an uninstall log, or no added

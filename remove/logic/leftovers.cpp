@@ -6,6 +6,7 @@
 #include "remove/logic/batch_script.h"
 #include "remove/logic/restore_backups.h"
 #include "remove/logic/uninstall_log.h"
+#include "remove/logic/written_files.h"
 
 #include <set>
 #include <unordered_set>
@@ -77,8 +78,12 @@ Leftovers FindLeftovers(const LineList& un, std::string_view installDir) {
     if (!fullDir || IsDriveRoot(*fullDir))
         return {};
     Installed installed;
+    // A file that a recorded setup wrote and that changed since is the
+    // user's.
+    const WrittenFiles written = WrittenFiles::Read(*fullDir);
     for (const std::string& entry : Entries(un))
-        installed.add(IsDirectoryEntry(entry) ? DirectoryOfEntry(entry) : entry);
+        if (IsDirectoryEntry(entry) || !written.ChangedSince(entry))
+            installed.add(IsDirectoryEntry(entry) ? DirectoryOfEntry(entry) : entry);
     installed.add(*fullDir + "\\" + std::string(kLogName));
     installed.add(*fullDir + "\\remove.exe");
     for (const std::string& path : KeptFilesFolderPaths(*fullDir))

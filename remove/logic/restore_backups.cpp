@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/kept_files.h"
+#include "remove/logic/written_files.h"
 
 #include <algorithm>
 
@@ -93,6 +94,7 @@ void RestoreKeptFiles(std::string_view installDir) {
     if (!notPutBack.empty())
         throw win::Failure("These files could not be put back: " + notPutBack);
     win::DeleteFileA(IndexPath(installDir));
+    win::DeleteFileA(folder + '\\' + std::string(kWrittenFilesName));
     win::RemoveDirectoryA(folder);
 }
 

@@ -29,7 +29,8 @@ std::size_t KeptFilesInside(std::string_view installDir);
 
 // Puts every kept file back in place of what stands at its original path
 // (the logged file, deleted or not), making the folders on the way that
-// are gone, then deletes the index and the folder. Raises a failure that
+// are gone, then deletes the index (and a recorded setup's list of the
+// files it wrote) and the folder. Raises a failure that
 // names each file that could not be put back; those stay kept, with the
 // index and the folder.
 void RestoreKeptFiles(std::string_view installDir);

@@ -32,7 +32,7 @@ std::string FolderOf(const std::string& file) {
 
 } // namespace
 
-void DeleteLoggedEntries(const LineList& un) {
+void DeleteLoggedEntries(const LineList& un, const WrittenFiles& written) {
     const win::KeptFolders kept = win::KeptFolders::Now();
     for (const std::string& entry : Entries(un)) {
         const bool isDirectory = IsDirectoryEntry(entry);
@@ -47,7 +47,7 @@ void DeleteLoggedEntries(const LineList& un) {
         }
         // The root's own files (drives, runners, ...) are never an
         // installation's, whatever a log says.
-        if (kept.WhyKeptFileIn(FolderOf(path)))
+        if (kept.WhyKeptFileIn(FolderOf(path)) || written.ChangedSince(path))
             continue;
         // Most files go at the first try; one that did not is tried again
         // without its read-only attribute. A file that stays (in use) ends
@@ -62,7 +62,7 @@ void DeleteLoggedEntries(const LineList& un) {
 void Uninstall(const LineList& un, LineList& batfile, std::string_view installDir,
                InstallDirRemoval removal, ScriptWait wait) {
     WriteBatchScript(batfile, installDir, GroupFolder(un), removal);
-    DeleteLoggedEntries(un);
+    DeleteLoggedEntries(un, WrittenFiles::Read(installDir));
     // The user's files that the installer replaced come back before the
     // script may take the folder that keeps them.
     RestoreKeptFiles(installDir);

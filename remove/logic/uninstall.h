@@ -3,6 +3,7 @@
 
 #include "common/line_list.h"
 #include "remove/logic/batch_script.h"
+#include "remove/logic/written_files.h"
 
 #include <string_view>
 
@@ -14,8 +15,9 @@ namespace uninstall {
 // never acted on. Every deletion reaches its file one folder at a time
 // without following a symbolic link (see DeleteFileA), so an entry whose
 // path passes through a link, or one that another process swaps for a
-// link during the walk, deletes nothing outside the installation.
-void DeleteLoggedEntries(const LineList& un);
+// link during the walk, deletes nothing outside the installation. A file
+// that a recorded setup wrote and that changed since stays (the user's).
+void DeleteLoggedEntries(const LineList& un, const WrittenFiles& written = {});
 
 // Checks the log, writes the batch script, deletes the logged entries,
 // puts back the files the installer kept (raising, and starting no script,

@@ -6,8 +6,11 @@
 // the Start Menu and the registry. Taken back by `remove` or by the
 // launcher's undo, drive C must be as it was, file by file.
 
+#include "common/line_list.h"
 #include "platform/processes.h"
 #include "platform/wine.h"
+#include "remove/logic/install_folder.h"
+#include "remove/logic/leftovers.h"
 #include "tests/processes/hello_programs.h"
 #include "tests/processes/wait_until.h"
 #include "tests/shell/shell_program.h"
@@ -153,6 +156,35 @@ INSTANTIATE_TEST_SUITE_P(Dos, TakeBackTest,
                                            TakeBackCase{
                                                "Undo", "launcher", {"--undo-setup", "Game"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file the setup wrote and the user changed since is the user's: the
+// removal asks about it with the files it did not put there, and keeps it.
+TEST_F(DosSetupTest, AFileChangedSinceTheSetupIsKeptAndAskedAbout) {
+    if (const std::string missing = Missing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    LayOut();
+    ASSERT_EQ(Run("launcher", {"--setup", "Game", "--record"}).exitCode, 0);
+    const fs::path c = root.driveC();
+    TempRoot::writeFile(c / "GAME/DATA/LEVEL1.DAT", "MY OWN LEVEL\r\n");
+
+    LineList un;
+    un.loadFromFile("C:\\GAME\\unin.ini");
+    const uninstall::InstallFolderPlan plan = uninstall::PlanInstallFolder(un, "C:\\GAME");
+    EXPECT_TRUE(plan.AsksAboutLeftovers());
+    EXPECT_EQ(uninstall::LeftoversQuestion("C:\\GAME", plan.leftovers),
+              "The folder C:\\GAME holds 1 file and 0 folders that the installation did not put "
+              "there.\n\nDelete them too?");
+
+    const ProgramRun removal = Run("remove", {"--unattended", "--folder", "C:\\GAME"});
+    EXPECT_EQ(removal.exitCode, 1);
+    EXPECT_NE(removal.err.find("Not removed: C:\\GAME\\DATA\\LEVEL1.DAT\n"), std::string::npos)
+        << removal.err;
+    std::map<std::string, std::string> expected = before_;
+    expected["GAME"] = "folder";
+    expected["GAME/DATA"] = "folder";
+    expected["GAME/DATA/LEVEL1.DAT"] = "MY OWN LEVEL\r\n";
+    EXPECT_EQ(TreeUnder(c), expected);
+}
 
 TEST_F(DosSetupTest, AnUndoneSetupIsForgotten) {
     if (const std::string missing = Missing(); !missing.empty())

@@ -1,6 +1,7 @@
 // The record of a setup's changes: where it goes, and the uninstall log and
 // backups it is made of, as `remove` reads them.
 
+#include "common/line_list.h"
 #include "launcher/logic/drive_snapshot.h"
 #include "launcher/logic/setup_changes.h"
 #include "launcher/logic/setup_copies.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -42,6 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CommonCase{"TwoDrives", {"C:\\GAME\\A", "D:\\GAME\\B"}, ""},
                       CommonCase{"None", {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::int64_t ModifiedNs(const fs::path& file) {
+    struct stat status {};
+    ::lstat(file.c_str(), &status);
+    return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
 
 class RecordTest : public RootTest {
   protected:
@@ -84,6 +92,13 @@ TEST_F(RecordTest, IsAnUninstallLogInTheFolderOfTheFilesWithTheEarlierFilesKept)
     EXPECT_EQ(TempRoot::readFile(c / "SKY/unin.bak/00000001"), "PATH C:\\DOS\r\n");
     EXPECT_EQ(TempRoot::readFile(c / "SKY/unin.bak/00000002"), "old\r\n");
     EXPECT_EQ(record.notRestorable, std::vector<std::string>{});
+    // The added files as the setup left them: inode, size, time, path.
+    LineList written;
+    written.setText(TempRoot::readFile(c / "SKY/unin.bak/written.ini"));
+    ASSERT_EQ(written.count(), 3U);
+    EXPECT_TRUE(written.at(0).ends_with(
+        "\t2\t" + std::to_string(ModifiedNs(c / "SKY/PINBALL.EXE")) + "\tC:\\SKY\\PINBALL.EXE"))
+        << written.at(0);
     EXPECT_EQ(SetupSummary(changes, record),
               (std::vector<std::string>{
                   "Added: 3 files, 3 folders", "Changed: 1 file", "Deleted: 1 file, 0 folders",
@@ -114,7 +129,7 @@ TEST_F(RecordTest, AChangedFileThatNoCopyCoversIsToldNotRestorable) {
         },
         record);
     EXPECT_EQ(record.notRestorable, std::vector<std::string>{"C:\\GAMES\\SAVE.DAT"});
-    EXPECT_FALSE(fs::exists(c / "GAMES/NEW/unin.bak"));
+    EXPECT_FALSE(fs::exists(c / "GAMES/NEW/unin.bak/index.ini"));
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+#include "remove/logic/written_files.h"
+
+#include "common/line_list.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+
+#include <charconv>
+#include <sys/stat.h>
+
+namespace uninstall {
+namespace {
+
+// The next field of a line up to its tab, as a number; false when it is
+// none.
+template <typename Number> bool NextNumber(std::string_view& rest, Number& number) {
+    const std::size_t tab = rest.find('\t');
+    if (tab == std::string_view::npos)
+        return false;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + tab, number);
+    rest.remove_prefix(tab + 1);
+    return error == std::errc() && end == rest.data() - 1;
+}
+
+} // namespace
+
+std::optional<WrittenStamp> StampOf(std::string_view path) {
+    const auto host = win::ToHostPath(path);
+    struct stat status {};
+    if (!host || ::lstat(host->c_str(), &status) != 0)
+        return std::nullopt;
+    return WrittenStamp{status.st_ino, static_cast<std::uint64_t>(status.st_size),
+                        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
+                            status.st_mtim.tv_nsec};
+}
+
+std::string WrittenLine(const WrittenStamp& stamp, std::string_view fullPath) {
+    return std::to_string(stamp.inode) + '\t' + std::to_string(stamp.size) + '\t' +
+           std::to_string(stamp.modifiedNs) + '\t' + std::string(fullPath);
+}
+
+WrittenFiles WrittenFiles::Read(std::string_view installDir) {
+    WrittenFiles written;
+    const auto bytes = win::ReadWholeFile(std::string(installDir) + "\\unin.bak\\" +
+                                          std::string(kWrittenFilesName));
+    if (!bytes)
+        return written;
+    LineList lines;
+    lines.setText(*bytes);
+    for (const std::string& line : lines.lines()) {
+        std::string_view rest = line;
+        WrittenStamp stamp;
+        if (NextNumber(rest, stamp.inode) && NextNumber(rest, stamp.size) &&
+            NextNumber(rest, stamp.modifiedNs) && !rest.empty())
+            written.stamps_.emplace(std::string(rest), stamp);
+    }
+    return written;
+}
+
+bool WrittenFiles::ChangedSince(std::string_view path) const {
+    if (stamps_.empty())
+        return false;
+    const auto full = win::GetFullPathNameA(path);
+    const auto found = full ? stamps_.find(*full) : stamps_.end();
+    if (found == stamps_.end())
+        return false;
+    const auto now = StampOf(*full);
+    return now && *now != found->second;
+}
+
+} // namespace uninstall
