@@ -59,27 +59,69 @@ std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& 
     keyed.reserve(texts.size());
     FillFreshPages(keyed.data(), texts.size() * sizeof(Keyed));
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        // A text of 4 GiB or more counts as that long: only the comparison
-        // of lengths of at most eight bytes reads the length.
+        // A text of 4 GiB or more is noted as that long; its own length is
+        // read where it matters.
         const std::size_t length = std::min<std::size_t>(texts[i].size(), UINT32_MAX);
         keyed.push_back({FoldedPrefix(texts[i]), static_cast<std::uint32_t>(i),
                          static_cast<std::uint32_t>(length)});
     }
-    // Equal texts are kept in their order by their positions: a sort in
-    // place, without the buffer of a stable sort.
-    std::sort(keyed.begin(), keyed.end(), [&texts](const Keyed& a, const Keyed& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        if (a.length <= kPrefixBytes || b.length <= kPrefixBytes) {
-            if (a.length != b.length)
-                return a.length < b.length;
-        } else if (const int order = CompareText(texts[a.position].substr(kPrefixBytes),
-                                                 texts[b.position].substr(kPrefixBytes));
-                   order != 0) {
-            return order < 0;
+    const auto lengthOf = [&texts](const Keyed& text) {
+        return text.length < UINT32_MAX ? text.length : texts[text.position].size();
+    };
+
+    // Texts are sorted by their keys, eight folded bytes at a time: the
+    // texts whose keys of the bytes so far are all equal are sorted again
+    // by the key of their next eight bytes. Of texts with equal keys, one
+    // that ends within the key begins the others, so it comes first (the
+    // shorter first, equal ones by position); the texts that go on are
+    // left in their positions' order for their next pass. Equal texts are
+    // thus kept in their order: a sort in place, without the buffer of a
+    // stable sort, and whole texts are compared only key by key.
+    struct Run {
+        std::size_t begin;
+        std::size_t end;
+        std::size_t depth; // of the bytes the keys hold
+    };
+    std::vector<Run> runs;
+    if (!keyed.empty())
+        runs.push_back({0, keyed.size(), 0});
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        const std::size_t keyEnd = run.depth + kPrefixBytes;
+        const auto first = keyed.begin() + static_cast<std::ptrdiff_t>(run.begin);
+        const auto last = keyed.begin() + static_cast<std::ptrdiff_t>(run.end);
+        std::sort(first, last, [&](const Keyed& a, const Keyed& b) {
+            if (a.prefix != b.prefix)
+                return a.prefix < b.prefix;
+            const std::size_t aLength = lengthOf(a);
+            const std::size_t bLength = lengthOf(b);
+            if ((aLength <= keyEnd || bLength <= keyEnd) && aLength != bLength)
+                return aLength < bLength;
+            return a.position < b.position;
+        });
+        for (auto equal = first; equal != last;) {
+            auto next = equal;
+            while (next != last && next->prefix == equal->prefix)
+                ++next;
+            // Those that go on stand last among the equal keys.
+            auto goingOn = std::partition_point(
+                equal, next, [&](const Keyed& text) { return lengthOf(text) <= keyEnd; });
+            if (next - goingOn > 1) {
+                // The texts lie anywhere in memory: each is asked for a few
+                // keys ahead of its use.
+                constexpr std::ptrdiff_t kAhead = 8;
+                for (auto text = goingOn; text != next; ++text) {
+                    if (next - text > kAhead)
+                        __builtin_prefetch(texts[(text + kAhead)->position].data() + keyEnd);
+                    text->prefix = FoldedPrefix(texts[text->position].substr(keyEnd));
+                }
+                runs.push_back({static_cast<std::size_t>(goingOn - keyed.begin()),
+                                static_cast<std::size_t>(next - keyed.begin()), keyEnd});
+            }
+            equal = next;
         }
-        return a.position < b.position;
-    });
+    }
     std::vector<std::uint32_t> order;
     order.reserve(keyed.size());
     FillFreshPages(order.data(), keyed.size() * sizeof(std::uint32_t));

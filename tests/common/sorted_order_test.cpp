@@ -151,4 +151,37 @@ TEST(TextOrder, TheStableOrderIsWhatAddingEachIntoPlaceGives) {
     }
 }
 
+// Records of repeated titles share their first 8, 16, 24 and more bytes,
+// and are sorted eight bytes at a time: texts that end at, just before and
+// just after each eighth byte, that differ there only in letter case, or by
+// a NUL byte where a shorter text's key is padded, keep the order that
+// adding each into place gives.
+TEST(TextOrder, LongTextsSharingTheirBeginningsKeepTheStableOrder) {
+    std::mt19937 random(17);
+    const std::string base = "Setup^C:\\GAMES\\SETUP.12\\GAME.EXE^NONE";
+    for (int round = 0; round < 60; ++round) {
+        std::vector<std::string> texts;
+        for (std::size_t i = random() % 300; i > 0; --i) {
+            std::string text = base.substr(0, random() % (base.size() + 1));
+            if (!text.empty() && random() % 2) {
+                char& c = text[random() % text.size()];
+                const char changes[] = {'\0', 'x', 'X', '\xC9'};
+                c = random() % 2 ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                                 : changes[random() % std::size(changes)];
+            }
+            if (random() % 4 == 0)
+                text += std::string(random() % 3, '\0');
+            texts.push_back(text);
+        }
+        SortedLineList list;
+        for (const std::string& text : texts)
+            list.add(text);
+        std::vector<std::string> sorted;
+        for (const std::uint32_t position :
+             StableTextOrder(std::vector<std::string_view>(texts.begin(), texts.end())))
+            sorted.push_back(texts[position]);
+        ASSERT_EQ(sorted, list.lines()) << "round " << round;
+    }
+}
+
 } // namespace
