@@ -136,18 +136,28 @@ TEST(TextOrder, TheSortKeyKeepsTheOrder) {
     }
 }
 
+// The texts as a sorted list holds them after adding each in turn, and as
+// the stable order puts them.
+std::vector<std::string> AddedIntoPlace(const std::vector<std::string>& texts) {
+    SortedLineList list;
+    for (const std::string& text : texts)
+        list.add(text);
+    return list.lines();
+}
+
+std::vector<std::string> StablySorted(const std::vector<std::string>& texts) {
+    std::vector<std::string> sorted;
+    for (const std::uint32_t position :
+         StableTextOrder(std::vector<std::string_view>(texts.begin(), texts.end())))
+        sorted.push_back(texts[position]);
+    return sorted;
+}
+
 TEST(TextOrder, TheStableOrderIsWhatAddingEachIntoPlaceGives) {
     std::mt19937 random(11);
     for (int round = 0; round < 40; ++round) {
         const std::vector<std::string> texts = RandomTexts(random, random() % 400);
-        SortedLineList list;
-        for (const std::string& text : texts)
-            list.add(text);
-        std::vector<std::string> sorted;
-        for (const std::uint32_t position :
-             StableTextOrder(std::vector<std::string_view>(texts.begin(), texts.end())))
-            sorted.push_back(texts[position]);
-        ASSERT_EQ(sorted, list.lines()) << "round " << round;
+        ASSERT_EQ(StablySorted(texts), AddedIntoPlace(texts)) << "round " << round;
     }
 }
 
@@ -173,14 +183,7 @@ TEST(TextOrder, LongTextsSharingTheirBeginningsKeepTheStableOrder) {
                 text += std::string(random() % 3, '\0');
             texts.push_back(text);
         }
-        SortedLineList list;
-        for (const std::string& text : texts)
-            list.add(text);
-        std::vector<std::string> sorted;
-        for (const std::uint32_t position :
-             StableTextOrder(std::vector<std::string_view>(texts.begin(), texts.end())))
-            sorted.push_back(texts[position]);
-        ASSERT_EQ(sorted, list.lines()) << "round " << round;
+        ASSERT_EQ(StablySorted(texts), AddedIntoPlace(texts)) << "round " << round;
     }
 }
 
