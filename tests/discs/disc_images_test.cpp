@@ -51,8 +51,8 @@ fs::path CueBin(const fs::path& folder, BinMode mode) {
 }
 
 const ImageCase kImages[] = {
-    {"IsoWithJoliet", [](const fs::path& f) { return Iso(f, true); }, win::DiscKind::Cd,
-     "GAMEDISC", "DATA/Long Name File.txt", "a long name\r\n"},
+    {"IsoWithJoliet", [](const fs::path& f) { return Iso(f, true); }, win::DiscKind::Cd, "GAMEDISC",
+     "DATA/Long Name File.txt", "a long name\r\n"},
     {"IsoPrimaryNamesOnly", [](const fs::path& f) { return Iso(f, false); }, win::DiscKind::Cd,
      "GAMEDISC", "README.TXT", "Read me first\r\n"},
     {"IsoFileOfManySectors", [](const fs::path& f) { return Iso(f, true); }, win::DiscKind::Cd,
@@ -189,8 +189,9 @@ const RefusalCase kRefusals[] = {
     {"CueSayingRawOverCookedSectors",
      [](const fs::path& f) {
          MakeIso(f / "plain.bin", "PLAIN", kCdFiles);
-         return Written(f / "plain.cue",
-                        "FILE \"plain.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
+         return Written(
+             f / "plain.cue",
+             "FILE \"plain.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
      },
      "its data track in plain.bin is not of the mode it says"},
     {"CueOfAudioOnly",

@@ -73,8 +73,7 @@ std::string DiscToolsMissing() {
     return {};
 }
 
-void MakeIso(const fs::path& image, const std::string& label, const DiscFiles& files,
-             bool joliet) {
+void MakeIso(const fs::path& image, const std::string& label, const DiscFiles& files, bool joliet) {
     const fs::path folder = WrittenOut(image, files);
     QStringList arguments = {"-as", "mkisofs", "-quiet", "-V", QString::fromStdString(label)};
     if (joliet)
@@ -111,8 +110,9 @@ fs::path MakeCueBin(const fs::path& iso, const fs::path& folder, const std::stri
     const std::size_t rawSize = mode == BinMode::Mode1Cooked ? kSector : kRawSector;
     const std::size_t dataFrames = bin.size() / rawSize;
     std::string cue = "FILE \"" + name + ".bin\" BINARY\r\n  TRACK 01 ";
-    cue += mode == BinMode::Mode1Cooked ? "MODE1/2048" : mode == BinMode::Mode1Raw ? "MODE1/2352"
-                                                                                   : "MODE2/2352";
+    cue += mode == BinMode::Mode1Cooked ? "MODE1/2048"
+           : mode == BinMode::Mode1Raw  ? "MODE1/2352"
+                                        : "MODE2/2352";
     cue += "\r\n    INDEX 01 00:00:00\r\n";
     if (audioFrames > 0) {
         // Audio frames are always 2352 bytes; a cooked data track before
@@ -127,7 +127,8 @@ fs::path MakeCueBin(const fs::path& iso, const fs::path& folder, const std::stri
                       start % 75);
         if (mode == BinMode::Mode1Cooked) {
             TempRoot::writeFile(folder / (name + "-audio.bin"), audio);
-            cue += "FILE \"" + name + "-audio.bin\" BINARY\r\n  TRACK 02 AUDIO\r\n    INDEX 01 "
+            cue += "FILE \"" + name +
+                   "-audio.bin\" BINARY\r\n  TRACK 02 AUDIO\r\n    INDEX 01 "
                    "00:00:00\r\n";
         } else {
             bin += audio;
