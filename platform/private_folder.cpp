@@ -13,8 +13,14 @@ namespace win {
 
 PrivateFolder OpenPrivateFolder(const std::filesystem::path& folder) {
     PrivateFolder result;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder.parent_path(), ignored);
+    // Folders on the way that are missing are made closed too: a folder
+    // made for a private one inside it (the runtime folder, for the notes
+    // folder in it) is then private itself when it is later used.
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder.parent_path()) {
+        made /= part;
+        ::mkdir(made.c_str(), 0700);
+    }
     // Made closed from the start, so no one can enter it while it is new.
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         result.reason = "cannot make " + folder.string() + ": " + std::strerror(errno);

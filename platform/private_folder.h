@@ -16,8 +16,8 @@ struct PrivateFolder {
     std::string reason; // why it is not usable, when fd is empty
 };
 
-// Makes the folder (its parents as needed, the last one 0700) and opens it
-// for use by handle.
+// Makes the folder (and its missing parents, all 0700) and opens it for use
+// by handle.
 PrivateFolder OpenPrivateFolder(const std::filesystem::path& folder);
 
 // The user's private folder for what matters only while programs run or
