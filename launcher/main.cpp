@@ -322,10 +322,10 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = service.Claim())
         return *status;
 
-    // The window saves the catalogue at exit: no command may change it
-    // meanwhile.
+    // The window saves the catalogue at exit: no command and no other window
+    // may change it meanwhile.
     CatalogueLock lock;
-    if (lock.HoldForWindow() != CatalogueLock::Outcome::Held)
+    if (lock.HoldForWindow(std::cerr) != CatalogueLock::Outcome::Held)
         std::cerr << "launcher: " << lock.Failure() << "; commands may change the catalogue "
                   << "while the window runs.\n";
 

@@ -13,8 +13,14 @@ fs::path CatalogueLock::LockFile() {
     return win::RootDirectory() / "launcher" / "catalogue.lock";
 }
 
-CatalogueLock::Outcome CatalogueLock::HoldForWindow() {
-    return Hold(LOCK_SH);
+CatalogueLock::Outcome CatalogueLock::HoldForWindow(std::ostream& err) {
+    const Outcome outcome = Hold(LOCK_EX | LOCK_NB);
+    if (outcome != Outcome::Busy)
+        return outcome;
+    err << "launcher: another launcher window or command of this root is using its catalogue; "
+           "this window opens once it has ended.\n";
+    err.flush();
+    return Hold(LOCK_EX);
 }
 
 CatalogueLock::Outcome CatalogueLock::HoldForWriting() {

@@ -1,9 +1,10 @@
 #pragma once
-// One writer of the catalogue at a time. The launcher's window holds a
-// shared lock on its root's lock file while it runs, since its save at exit
-// would overwrite whatever a command wrote meanwhile; a catalogue command
-// that writes takes the lock exclusively and, without waiting, gives up when
-// a window (or another writing command) holds it. Reading takes no lock.
+// One writer of the catalogue at a time. The launcher's window holds its
+// root's lock file exclusively while it runs, since its save at exit would
+// overwrite whatever a command or a second window wrote meanwhile; a
+// catalogue command that writes takes the lock too and, without waiting,
+// gives up when a window (or another writing command) holds it. Reading
+// takes no lock.
 //
 // The lock is the host's flock on the open file, so it goes with the
 // process: it is released when the holder ends, a crash included. The file
@@ -13,6 +14,7 @@
 #include "platform/unique_fd.h"
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 class CatalogueLock {
@@ -22,10 +24,13 @@ class CatalogueLock {
     // The lock file: "launcher/catalogue.lock" in the root.
     static std::filesystem::path LockFile();
 
-    // The window's lock: shared with other windows, waiting while a writing
-    // command holds it. Failed when the lock file cannot be made; the window
-    // then runs all the same.
-    Outcome HoldForWindow();
+    // The window's lock, waiting while another holder has it: a writing
+    // command, or a window of the same root that a second start could not
+    // reach through its service (the window service may be unusable), which
+    // then opens only once the first window has saved and ended. The wait
+    // is said on `err` first. Failed when the lock file cannot be made; the
+    // window then runs all the same.
+    Outcome HoldForWindow(std::ostream& err);
     // A writing command's lock: exclusive, never waiting; Busy when anyone
     // else holds it.
     Outcome HoldForWriting();

@@ -25,7 +25,8 @@ std::optional<int> WindowService::Claim() {
         return 1;
     case SingleWindow::Outcome::Failed:
         std::cerr << "launcher: " << single_.Failure()
-                  << "; another start on this root would open a second window.\n";
+                  << "; a later start on this root cannot bring this window up, and waits "
+                     "until it has ended.\n";
         return std::nullopt;
     }
     return 1;

@@ -3,6 +3,7 @@
 // running window's changes are the ones saved; once that window has ended,
 // a start opens a window again.
 
+#include "launcher/logic/catalogue_lock.h"
 #include "launcher/windows/window_service.h"
 #include "platform/dde.h"
 #include "tests/launcher_window/launcher_fixture.h"
@@ -13,7 +14,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -137,6 +140,73 @@ TEST_F(SingleWindowTest, OnceTheWindowHasEndedAStartOpensOneAgain) {
     service.reset();
     LauncherProcess next;
     EXPECT_TRUE(WaitUntilServed(next)) << next.Errors();
+}
+
+// A window whose start cannot serve the window service (here the runtime
+// folder of the sockets is open to other users) cannot be found by a later
+// start: that start, the real program, waits for the first window's save
+// instead of opening a second window on the same catalogue.
+class UnreachableWindowTest : public LauncherFixture {
+  protected:
+    void SetUp() override {
+        WriteFiles();
+        const fs::path sockets = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "vantorel";
+        fs::create_directories(sockets);
+        fs::permissions(sockets, fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+        // As the program's start holds it for its window.
+        std::ostringstream err;
+        ASSERT_EQ(lock->HoldForWindow(err), CatalogueLock::Outcome::Held) << err.str();
+        Start();
+    }
+
+    std::unique_ptr<CatalogueLock> lock = std::make_unique<CatalogueLock>();
+};
+
+// Whether another process holds the catalogue lock, asked as a writer asks.
+bool CatalogueHeldElsewhere() {
+    CatalogueLock probe;
+    return probe.HoldForWriting() == CatalogueLock::Outcome::Busy;
+}
+
+TEST_F(UnreachableWindowTest, ASecondStartOpensOnlyAfterTheFirstWindowHasSaved) {
+    LauncherProcess second;
+    std::string errors;
+    const QDeadlineTimer deadline(60000);
+    while (errors.find("this window opens once it has ended") == std::string::npos &&
+           second.Running() && !deadline.hasExpired()) {
+        QTest::qWait(20);
+        errors += second.Errors();
+    }
+    ASSERT_TRUE(second.Running()) << errors;
+    EXPECT_NE(errors.find("another launcher window or command of this root is using its "
+                          "catalogue"),
+              std::string::npos)
+        << errors;
+
+    // The first window adds Beta and saves it at its exit; only then does
+    // the second start go on, and it loads what the first saved.
+    main.dropbox();
+    WhenModalShows([&](QWidget* window) {
+        ASSERT_EQ(window, &windows.adddata);
+        windows.adddata.aname->setText("Beta");
+        windows.adddata.arun->setText("C:\\BETA\\BETA.EXE");
+        windows.adddata.asetup->setText("NONE");
+        QTest::mouseClick(windows.adddata.save, Qt::LeftButton);
+    });
+    QTest::mouseClick(main.Add, Qt::LeftButton);
+    AnswerNextQuestion(true);
+    QTest::mouseClick(main.exit, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_TRUE(second.Running()) << "the second start gave up while the first window ran";
+    lock.reset();
+
+    QTRY_VERIFY_WITH_TIMEOUT(CatalogueHeldElsewhere(), 60000);
+    EXPECT_TRUE(second.Running()) << second.Errors();
+    EXPECT_NE(
+        TempRoot::readFile(CatalogueFile()).find("Beta\r\nC:\\BETA\\BETA.EXE\r\nNONE\r\n \r\n"),
+        std::string::npos);
 }
 
 // Both windows are the real program: the second start ends at once with 0

@@ -413,7 +413,7 @@ TEST_F(ImportCommand, WhileAWindowHoldsTheCatalogueOnlyADryRunGoesOn) {
     REQUIRE_FIXTURE();
     TempRoot::writeFile(Catalogue(), kOwnEntry);
     CatalogueLock window;
-    ASSERT_EQ(window.HoldForWindow(), CatalogueLock::Outcome::Held);
+    ASSERT_EQ(window.HoldForWindow(err), CatalogueLock::Outcome::Held);
     EXPECT_EQ(Run("C:\\GAMES", false), kCommandLocked);
     EXPECT_NE(err.str().find("is in use by a launcher window"), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
