@@ -3,7 +3,9 @@
 // directory, one whose folder is a link to a folder of the user's, one that
 // holds another installation, and what the commands leave when they end:
 // the group and the desktop's menu are there when the install returns, and
-// gone when the removal returns.
+// gone when the removal returns. Files of the user's that a script's file
+// line names: the catalogue is never replaced, and any other file comes
+// back after the removal.
 
 #include "platform/dde.h"
 #include "platform/desktop_menu.h"
@@ -11,6 +13,7 @@
 #include "tests/shell/shell_program.h"
 #include "tests/support/temp_root.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -236,5 +239,95 @@ TEST_F(KeptFolders, TheUsersFileThatStaysIsNamedAsItIs) {
                            "Not removed: c:\\program files\\Vantorel Sample\n");
     EXPECT_EQ(FilesUnder(folder), (std::map<std::string, std::string>{{"sample.dat", "mine"}}));
 }
+
+// The media's script with a section put in before its last one.
+void AddSection(const fs::path& media, const std::string& section) {
+    std::string script = TempRoot::readFile(media / "setup.ini");
+    script.insert(script.rfind(":install\r\n"), section + "\r\n");
+    TempRoot::writeFile(media / "setup.ini", script);
+}
+
+// A file line over the catalogue stops the real install with the file error;
+// what the run had done is undone and the catalogue keeps its bytes.
+TEST_F(KeptFolders, AFileLineOverTheCatalogueStopsTheInstall) {
+    const fs::path windows = root.driveC() / "WINDOWS";
+    TempRoot::writeFile(windows / "games.ini", "Chess\r\nC:\\CHESS.EXE\r\nnone\r\n \r\n");
+    const auto before = FilesUnder(root.driveC());
+    const fs::path media = Media("media", "\\Vantorel Sample");
+    TempRoot::writeFile(media / "GAMES.INI", "the product's own list");
+    AddSection(media, ":win\r\nGAMES.INI\r\n");
+
+    const ProgramRun install = Install(media);
+    ASSERT_TRUE(install.finished);
+    EXPECT_EQ(install.exitCode, 1);
+    EXPECT_EQ(install.err, "Cannot create file C:\\WINDOWS\\GAMES.INI.\n"
+                           "Everything the installation had done is undone.\n");
+    EXPECT_EQ(FilesUnder(root.driveC(), "media"), before);
+}
+
+// A file of the user's that the real install replaces, reached through drive
+// Z: or through an installation folder that is a link to the user's folder:
+// the real removal puts it back with its bytes.
+struct ReplacedCase {
+    const char* name;
+    // Readies the media for the user's folder; gives the install's extra
+    // arguments.
+    QStringList (*prepare)(const fs::path& driveC, const fs::path& media, const fs::path& user);
+    int removalStatus;
+    std::string removalErr;
+};
+
+void PrintTo(const ReplacedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReplacedUserFile : public KeptFolders, public ::testing::WithParamInterface<ReplacedCase> {};
+
+TEST_P(ReplacedUserFile, ComesBackWhenTheProductIsRemoved) {
+    const UserFolder user(root);
+    TempRoot::writeFile(user.path() / "SAMPLE.DAT", "the user's data");
+    TempRoot::writeFile(user.path() / "letter.txt", "mine");
+    const fs::path media = Media("media", "\\Vantorel Sample");
+    const QStringList arguments = GetParam().prepare(root.driveC(), media, user.path());
+
+    const ProgramRun install = Install(media, arguments);
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+    EXPECT_EQ(TempRoot::readFile(user.path() / "SAMPLE.DAT"),
+              TempRoot::readFile(media / "SAMPLE.DAT"));
+
+    const std::string folder =
+        arguments.isEmpty() ? "c:\\program files\\Vantorel Sample" : arguments.last().toStdString();
+    const ProgramRun removal = Remove(folder, "--delete-unlogged");
+    ASSERT_TRUE(removal.finished);
+    EXPECT_EQ(removal.exitCode, GetParam().removalStatus);
+    EXPECT_EQ(removal.err, GetParam().removalErr);
+    EXPECT_EQ(TempRoot::readFile(user.path() / "SAMPLE.DAT"), "the user's data");
+    EXPECT_EQ(TempRoot::readFile(user.path() / "letter.txt"), "mine");
+    EXPECT_FALSE(fs::exists(root.driveC() / "program files/Vantorel Sample"));
+    EXPECT_FALSE(fs::exists(Programs() / "Vantorel Sample"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ReplacedUserFile,
+    ::testing::Values(
+        ReplacedCase{"ThroughDriveZ",
+                     [](const fs::path&, const fs::path& media, const fs::path& user) {
+                         std::string folder = "Z:" + user.string() + "\\";
+                         std::ranges::replace(folder, '/', '\\');
+                         AddSection(media, ":" + folder + "\r\nSAMPLE.DAT\r\n");
+                         return QStringList{};
+                     },
+                     0, ""},
+        ReplacedCase{"InstallationFolderThatIsALink",
+                     [](const fs::path& driveC, const fs::path&, const fs::path& user) {
+                         const fs::path files = driveC / "program files";
+                         fs::create_directories(files);
+                         fs::create_directory_symlink(user, files / "K");
+                         return QStringList{"--dest", "C:\\program files\\K"};
+                     },
+                     1,
+                     "The folder C:\\program files\\K is a link: the link is removed, and the "
+                     "folder it leads to is kept with everything in it.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
