@@ -14,7 +14,7 @@
 #include "platform/unique_fd.h"
 
 #include <filesystem>
-#include <ostream>
+#include <iostream>
 #include <string>
 
 class CatalogueLock {
@@ -30,7 +30,7 @@ class CatalogueLock {
     // then opens only once the first window has saved and ended. The wait
     // is said on `err` first. Failed when the lock file cannot be made; the
     // window then runs all the same.
-    Outcome HoldForWindow(std::ostream& err);
+    Outcome HoldForWindow(std::ostream& err = std::cerr);
     // A writing command's lock: exclusive, never waiting; Busy when anyone
     // else holds it.
     Outcome HoldForWriting();

@@ -76,7 +76,31 @@ bool WaitUntilServed(LauncherProcess& launcher) {
     return WindowServed() && launcher.Running();
 }
 
-class SingleWindowTest : public LauncherFixture {
+// A window of the test that adds Beta through the editor and exits, saving.
+class SavingWindowTest : public LauncherFixture {
+  protected:
+    // False when the window did not close.
+    bool AddBetaAndExit() {
+        main.dropbox();
+        WhenModalShows([&](QWidget* window) {
+            ASSERT_EQ(window, &windows.adddata);
+            windows.adddata.aname->setText("Beta");
+            windows.adddata.arun->setText("C:\\BETA\\BETA.EXE");
+            windows.adddata.asetup->setText("NONE");
+            QTest::mouseClick(windows.adddata.save, Qt::LeftButton);
+        });
+        QTest::mouseClick(main.Add, Qt::LeftButton);
+        AnswerNextQuestion(true);
+        QTest::mouseClick(main.exit, Qt::LeftButton);
+        return WaitUntilClosed();
+    }
+    bool CatalogueHoldsBeta() const {
+        return TempRoot::readFile(CatalogueFile())
+                   .find("Beta\r\nC:\\BETA\\BETA.EXE\r\nNONE\r\n \r\n") != std::string::npos;
+    }
+};
+
+class SingleWindowTest : public SavingWindowTest {
   protected:
     void SetUp() override {
         WriteFiles();
@@ -101,21 +125,8 @@ TEST_F(SingleWindowTest, ASecondStartBringsTheWindowUpAndItsChangesAreSaved) {
     EXPECT_EQ(TempRoot::readFile(CatalogueFile()), before) << "the second start wrote nothing";
 
     // The window that stayed adds Beta and saves it at its exit.
-    main.dropbox();
-    WhenModalShows([&](QWidget* window) {
-        ASSERT_EQ(window, &windows.adddata);
-        windows.adddata.aname->setText("Beta");
-        windows.adddata.arun->setText("C:\\BETA\\BETA.EXE");
-        windows.adddata.asetup->setText("NONE");
-        QTest::mouseClick(windows.adddata.save, Qt::LeftButton);
-    });
-    QTest::mouseClick(main.Add, Qt::LeftButton);
-    AnswerNextQuestion(true);
-    QTest::mouseClick(main.exit, Qt::LeftButton);
-    ASSERT_TRUE(WaitUntilClosed());
-    EXPECT_NE(
-        TempRoot::readFile(CatalogueFile()).find("Beta\r\nC:\\BETA\\BETA.EXE\r\nNONE\r\n \r\n"),
-        std::string::npos);
+    ASSERT_TRUE(AddBetaAndExit());
+    EXPECT_TRUE(CatalogueHoldsBeta());
 }
 
 TEST_F(SingleWindowTest, TheDialogShowingComesUpWithTheWindow) {
@@ -146,7 +157,7 @@ TEST_F(SingleWindowTest, OnceTheWindowHasEndedAStartOpensOneAgain) {
 // folder of the sockets is open to other users) cannot be found by a later
 // start: that start, the real program, waits for the first window's save
 // instead of opening a second window on the same catalogue.
-class UnreachableWindowTest : public LauncherFixture {
+class UnreachableWindowTest : public SavingWindowTest {
   protected:
     void SetUp() override {
         WriteFiles();
@@ -187,26 +198,13 @@ TEST_F(UnreachableWindowTest, ASecondStartOpensOnlyAfterTheFirstWindowHasSaved) 
 
     // The first window adds Beta and saves it at its exit; only then does
     // the second start go on, and it loads what the first saved.
-    main.dropbox();
-    WhenModalShows([&](QWidget* window) {
-        ASSERT_EQ(window, &windows.adddata);
-        windows.adddata.aname->setText("Beta");
-        windows.adddata.arun->setText("C:\\BETA\\BETA.EXE");
-        windows.adddata.asetup->setText("NONE");
-        QTest::mouseClick(windows.adddata.save, Qt::LeftButton);
-    });
-    QTest::mouseClick(main.Add, Qt::LeftButton);
-    AnswerNextQuestion(true);
-    QTest::mouseClick(main.exit, Qt::LeftButton);
-    ASSERT_TRUE(WaitUntilClosed());
+    ASSERT_TRUE(AddBetaAndExit());
     EXPECT_TRUE(second.Running()) << "the second start gave up while the first window ran";
     lock.reset();
 
     QTRY_VERIFY_WITH_TIMEOUT(CatalogueHeldElsewhere(), 60000);
     EXPECT_TRUE(second.Running()) << second.Errors();
-    EXPECT_NE(
-        TempRoot::readFile(CatalogueFile()).find("Beta\r\nC:\\BETA\\BETA.EXE\r\nNONE\r\n \r\n"),
-        std::string::npos);
+    EXPECT_TRUE(CatalogueHoldsBeta());
 }
 
 // Both windows are the real program: the second start ends at once with 0
