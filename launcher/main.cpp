@@ -79,7 +79,7 @@ struct CommandOptions {
                                  "FILE"};
     QCommandLineOption importCsv{"import-csv",
                                  "Add the entries of the CSV FILE, skipping those "
-                                 "already in the catalogue.",
+                                 "already in the catalogue; names as --list writes them.",
                                  "FILE"};
     QCommandLineOption import{"import",
                               "Add an entry for every folder of DOS or Windows programs in FOLDER "

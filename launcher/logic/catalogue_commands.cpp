@@ -322,6 +322,18 @@ std::optional<EditorFields> ImportedFields(const CsvRecord& record, std::string&
         }
         *into = std::move(converted.text);
     }
+    // The name is as a listing shows it, without the Windows marker, while
+    // Save takes one trailing "+" off the name it is given: a Windows name
+    // is handed over with the marker, and a DOS name ending in one would be
+    // read back as a Windows entry.
+    if (!fields.windowsProgram && IsWindowsName(fields.name)) {
+        refusal = OnLine(record.fields[1].line,
+                         "\"+\" cannot end the Program Name of a DOS program: it marks a Windows "
+                         "program (give the kind Windows instead).");
+        return std::nullopt;
+    }
+    if (fields.windowsProgram)
+        fields.name += kWindowsMarker;
     if (const auto editorRefusal = EditorRefusal(fields)) {
         refusal = OnLine(record.line, *editorRefusal);
         return std::nullopt;

@@ -679,46 +679,77 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
-// CSV: the catalogue's Windows-1252 letters (é, ß, €, „) come out as UTF-8
-// and go back in as the same bytes; fields with commas and quotes are
-// quoted. The catalogue is in the form the window writes, so a round trip
-// gives it back byte for byte.
-const std::string kLetters = "Caf\xE9\r\nC:\\CAFE\\CAFE.COM -a \"x\", y\r\nnone\r\n \r\n"
-                             "Stra\xDF"
-                             "e \x80\r\nC:\\S.EXE\r\nC:\\SET.EXE\r\n \r\n"
-                             "\x84Quote\x93+\r\nC:\\Q.EXE\r\nnone\r\n \r\n";
-const std::string kLettersCsv = "Kind,Name,RUN,SETUP\r\n"
-                                "DOS,Caf\xC3\xA9,\"C:\\CAFE\\CAFE.COM -a \"\"x\"\", y\",none\r\n"
-                                "DOS,Stra\xC3\x9F"
-                                "e \xE2\x82\xAC,C:\\S.EXE,C:\\SET.EXE\r\n"
-                                "Windows,\xE2\x80\x9EQuote\xE2\x80\x9C,C:\\Q.EXE,none\r\n";
+// CSV round trips: a catalogue in the form the window writes comes out as
+// CSV and goes back into an empty catalogue byte for byte; importing the
+// file once more adds nothing.
+struct CsvRoundTripCase {
+    const char* name;
+    std::string catalogue;
+    std::string csv;
+    int entries;
+};
 
-TEST_F(LauncherShell, CsvRoundTripKeepsTheWindows1252Letters) {
-    TempRoot::writeFile(CatalogueFile(root), kLetters);
+void PrintTo(const CsvRoundTripCase& trip, std::ostream* out) {
+    *out << trip.name;
+}
+
+class CsvRoundTrip : public RootTest, public ::testing::WithParamInterface<CsvRoundTripCase> {};
+
+TEST_P(CsvRoundTrip, GivesTheCatalogueBackByteForByte) {
+    const CsvRoundTripCase& trip = GetParam();
+    const std::string count = std::to_string(trip.entries);
+    TempRoot::writeFile(CatalogueFile(root), trip.catalogue);
     const fs::path csv = root.path() / "catalogue.csv";
     const QString csvArgument = QString::fromStdString(csv.string());
     const ProgramRun out =
         RunProgram("launcher", {"--export-csv", csvArgument}, root.path(), root.path());
     EXPECT_EQ(out.exitCode, 0) << out.err;
-    EXPECT_EQ(out.out, "Wrote 3 entries to " + csv.string() + ".\n");
-    EXPECT_EQ(TempRoot::readFile(csv), kLettersCsv);
+    EXPECT_EQ(out.out, "Wrote " + count + " entries to " + csv.string() + ".\n");
+    EXPECT_EQ(TempRoot::readFile(csv), trip.csv);
 
     // Into an empty catalogue: the same file again.
     fs::remove(CatalogueFile(root));
     const ProgramRun in =
         RunProgram("launcher", {"--import-csv", csvArgument}, root.path(), root.path());
     EXPECT_EQ(in.exitCode, 0) << in.err;
-    EXPECT_EQ(in.out, "Added 3 entries to C:\\WINDOWS\\games.ini; 0 already there were skipped.\n");
-    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), kLetters);
+    EXPECT_EQ(in.out, "Added " + count +
+                          " entries to C:\\WINDOWS\\games.ini; 0 already there were skipped.\n");
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), trip.catalogue);
 
     // Once more: everything is there already, and the file stays.
     const ProgramRun again =
         RunProgram("launcher", {"--import-csv", csvArgument}, root.path(), root.path());
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(again.out,
-              "Added 0 entries to C:\\WINDOWS\\games.ini; 3 already there were skipped.\n");
-    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), kLetters);
+    EXPECT_EQ(again.out, "Added 0 entries to C:\\WINDOWS\\games.ini; " + count +
+                             " already there were skipped.\n");
+    EXPECT_EQ(TempRoot::readFile(CatalogueFile(root)), trip.catalogue);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, CsvRoundTrip,
+    ::testing::Values(
+        // The Windows-1252 letters (é, ß, €, „) come out as UTF-8 and go back
+        // in as the same bytes; fields with commas and quotes are quoted.
+        CsvRoundTripCase{"Windows1252Letters",
+                         "Caf\xE9\r\nC:\\CAFE\\CAFE.COM -a \"x\", y\r\nnone\r\n \r\n"
+                         "Stra\xDF"
+                         "e \x80\r\nC:\\S.EXE\r\nC:\\SET.EXE\r\n \r\n"
+                         "\x84Quote\x93+\r\nC:\\Q.EXE\r\nnone\r\n \r\n",
+                         "Kind,Name,RUN,SETUP\r\n"
+                         "DOS,Caf\xC3\xA9,\"C:\\CAFE\\CAFE.COM -a \"\"x\"\", y\",none\r\n"
+                         "DOS,Stra\xC3\x9F"
+                         "e \xE2\x82\xAC,C:\\S.EXE,C:\\SET.EXE\r\n"
+                         "Windows,\xE2\x80\x9EQuote\xE2\x80\x9C,C:\\Q.EXE,none\r\n",
+                         3},
+        // A Windows name that ends in "+" keeps it: the CSV names it as
+        // listed, without the marker, and the import adds the marker only.
+        CsvRoundTripCase{
+            "WindowsNamesEndingInPlusSigns",
+            "C+++\r\nC:\\CPP.EXE\r\nnone\r\n \r\nNotepad+\r\nC:\\N.EXE\r\nnone\r\n \r\n",
+            "Kind,Name,RUN,SETUP\r\nWindows,C++,C:\\CPP.EXE,none\r\n"
+            "Windows,Notepad,C:\\N.EXE,none\r\n",
+            2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An import adds to the catalogue what the window's Add adds for the same
 // entries, skipping those already there (an entry the rebuild would write
@@ -798,6 +829,12 @@ INSTANTIATE_TEST_SUITE_P(
                    kGoodRecord + "DOS,Chess,C:\\CHESS.EXE,\r\nWindows,Write,C:\\W^.EXE,none\r\n",
                    "Line 2: Please supply the following information: SETUP File name.\n"
                    "Line 3: \"^\" cannot be used in the RUN file name.\n" +
+                       kNothing},
+        // Stored, a DOS name ending in the marker would come back as the
+        // Windows entry without it.
+        CsvRefusal{"DosNameEndingInTheMarker", kGoodRecord + "DOS,C+,C:\\CPP.EXE,none\r\n",
+                   "Line 2: \"+\" cannot end the Program Name of a DOS program: it marks a "
+                   "Windows program (give the kind Windows instead).\n" +
                        kNothing},
         // A catalogue line holds no line break: the entry would fall apart.
         CsvRefusal{"LineBreakInAField", "DOS,\"Two\nLines\",C:\\T.EXE,none\r\n",
