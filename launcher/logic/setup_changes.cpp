@@ -32,7 +32,7 @@ const DriveSnapshot* DriveOf(const Snapshot& snapshot, char letter) {
 }
 
 void Sort(std::vector<DriveEntry>& entries) {
-    std::ranges::sort(entries);
+    std::sort(entries.begin(), entries.end());
 }
 
 } // namespace
@@ -45,7 +45,7 @@ SetupChanges CompareSnapshots(const Snapshot& before, const Snapshot& after,
         const DriveSnapshot* earlier = DriveOf(before, now.letter);
         const DriveSnapshot& was = earlier ? *earlier : kNothing;
         for (const auto& [relative, state] : now.entries) {
-            const DriveEntry entry{now.letter, relative};
+            const DriveEntry entry{now.letter, relative, state, now.host / relative};
             const auto found = was.entries.find(relative);
             if (found == was.entries.end()) {
                 (IsFolder(state) ? changes.addedFolders : changes.addedFiles).push_back(entry);
@@ -73,7 +73,7 @@ SetupChanges CompareSnapshots(const Snapshot& before, const Snapshot& after,
         for (const auto& [relative, state] : was.entries)
             if (!now.entries.contains(relative))
                 (IsFolder(state) ? changes.deletedFolders : changes.deletedFiles)
-                    .push_back({now.letter, relative});
+                    .push_back({now.letter, relative, state, now.host / relative});
     }
     for (auto* entries : {&changes.addedFiles, &changes.addedFolders, &changes.changedFiles,
                           &changes.deletedFiles, &changes.deletedFolders})

@@ -15,12 +15,18 @@
 #include <string>
 #include <vector>
 
-// One entry of a drive, as the snapshots name it.
+// One entry of a drive, as the snapshots name it, with its state in the
+// later snapshot (the earlier one for an entry that is gone) and its host
+// path.
 struct DriveEntry {
     char letter = 'C';
     std::string relative;
+    EntryState state;
+    std::filesystem::path host;
     std::string WindowsPath() const { return WindowsPathOf(letter, relative); }
-    auto operator<=>(const DriveEntry&) const = default;
+    bool operator<(const DriveEntry& other) const {
+        return letter != other.letter ? letter < other.letter : relative < other.relative;
+    }
 };
 
 struct SetupChanges {

@@ -10,7 +10,6 @@
 #include <cctype>
 #include <cstdio>
 #include <set>
-#include <sys/stat.h>
 
 namespace {
 
@@ -121,22 +120,35 @@ std::vector<std::string> KeepEarlierFiles(const SetupChanges& changes, SetupCopi
 // The added files as the setup left them, in unin.bak\written.ini: a line
 // "inode<TAB>size<TAB>modified (ns)<TAB>full path" each, by which the removal
 // tells a file that changed since (the user's now, kept and asked about).
-void NoteWrittenFiles(const std::vector<std::string>& files, const std::string& recordFolder) {
+void NoteWrittenFiles(const std::vector<DriveEntry>& files, const std::vector<std::string>& paths,
+                      const std::string& recordFolder) {
     LineList written;
-    for (const std::string& file : files) {
-        const auto host = win::ToHostPath(file);
-        struct stat status {};
-        if (!host || ::lstat(host->c_str(), &status) != 0)
-            continue;
-        written.add(std::to_string(status.st_ino) + '\t' + std::to_string(status.st_size) + '\t' +
-                    std::to_string(static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
-                                   status.st_mtim.tv_nsec) +
-                    '\t' + file);
-    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        written.add(std::to_string(files[i].state.inode) + '\t' +
+                    std::to_string(files[i].state.size) + '\t' +
+                    std::to_string(files[i].state.modifiedNs) + '\t' + paths[i]);
     if (written.empty())
         return;
     win::CreateDirectoryA(recordFolder + "\\unin.bak");
     written.saveToFile(recordFolder + "\\unin.bak\\written.ini");
+}
+
+// Whether an added file is a DOS or Windows program: only a name that
+// Windows starts (.EXE, .COM) is read to tell.
+bool IsProgram(const DriveEntry& file) {
+    const std::string name = Lower(file.relative);
+    if (!name.ends_with(".exe") && !name.ends_with(".com"))
+        return false;
+    switch (win::GetProgramKind(file.host)) {
+    case win::ProgramKind::Dos:
+    case win::ProgramKind::Windows:
+        return true;
+    case win::ProgramKind::Host:
+    case win::ProgramKind::Batch:
+    case win::ProgramKind::Unknown:
+        break;
+    }
+    return false;
 }
 
 std::string Counted(std::size_t count, const char* one, const char* many) {
@@ -176,21 +188,10 @@ SetupRecord WriteSetupRecord(const std::string& title, const SetupChanges& chang
 
     LineList un;
     un.add(title);
-    for (const std::string& file : files) {
-        un.add(file);
-        const auto host = win::ToHostPath(file);
-        if (!host)
-            continue;
-        switch (win::GetProgramKind(*host)) {
-        case win::ProgramKind::Dos:
-        case win::ProgramKind::Windows:
-            record.programs.push_back(file);
-            break;
-        case win::ProgramKind::Host:
-        case win::ProgramKind::Batch:
-        case win::ProgramKind::Unknown:
-            break;
-        }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        un.add(files[i]);
+        if (IsProgram(changes.addedFiles[i]))
+            record.programs.push_back(files[i]);
     }
     // A folder's files and folders go before it.
     std::ranges::sort(folders, std::greater<>());
@@ -199,7 +200,7 @@ SetupRecord WriteSetupRecord(const std::string& title, const SetupChanges& chang
             un.add(':' + folder + '\\');
     un.add('+' + group + '\\');
     un.add(':' + record.folder + '\\');
-    NoteWrittenFiles(files, record.folder);
+    NoteWrittenFiles(changes.addedFiles, files, record.folder);
     un.saveToFile(record.folder + "\\unin.ini");
     return record;
 }
