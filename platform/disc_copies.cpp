@@ -24,6 +24,17 @@ constexpr const char* kUnpackingPrefix = ".unpacking-";
 constexpr const char* kLabelFile = ".windows-label";
 constexpr std::size_t kPiece = 1 << 20;
 
+// Removes an unpacked folder, whose folders are closed to writing.
+void RemoveUnpacked(const fs::path& folder) {
+    std::error_code error;
+    chmod(folder.c_str(), 0755);
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+        if (entry->is_directory(error) && !entry->is_symlink(error))
+            chmod(entry->path().c_str(), 0755);
+    fs::remove_all(folder, error);
+}
+
 // Removes the half-made copies of processes that have ended.
 void RemoveLeftOvers(const fs::path& copies) {
     std::error_code error;
@@ -34,10 +45,8 @@ void RemoveLeftOvers(const fs::path& copies) {
             continue;
         const long pid = std::strtol(
             name.c_str() + std::char_traits<char>::length(kUnpackingPrefix), nullptr, 10);
-        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-            std::error_code ignored;
-            fs::remove_all(entry->path(), ignored);
-        }
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            RemoveUnpacked(entry->path());
     }
 }
 
@@ -75,6 +84,17 @@ bool Unpack(const OpenedDisc& disc, const fs::path& folder, std::string& failure
             return false;
         }
     }
+    // The folders are closed to writing too, so that a program that writes
+    // to the host itself (Wine) cannot change the disc either, unless it
+    // runs as root.
+    for (auto entry = disc.volume().entries.rbegin(); entry != disc.volume().entries.rend();
+         ++entry)
+        if (entry->folder) {
+            fs::path target = folder;
+            for (const std::string& name : entry->path)
+                target /= name;
+            chmod(target.c_str(), 0555);
+        }
     const UniqueFd label(open((folder / kLabelFile).c_str(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0444));
     const std::string line = disc.volume().label + "\n";
@@ -124,14 +144,14 @@ std::optional<fs::path> DiscCopyFolder(const fs::path& root, const fs::path& ima
     const fs::path unpacking = pattern;
     std::string why;
     if (!Unpack(*disc, unpacking, why)) {
-        fs::remove_all(unpacking, error);
+        RemoveUnpacked(unpacking);
         failure = "The disc image " + image.string() + " cannot be used: " + why;
         return std::nullopt;
     }
-    chmod(unpacking.c_str(), 0755);
+    chmod(unpacking.c_str(), 0555);
     if (rename(unpacking.c_str(), finished.c_str()) != 0) {
         // Another process unpacked the same disc meanwhile: its copy serves.
-        fs::remove_all(unpacking, error);
+        RemoveUnpacked(unpacking);
         if (!fs::is_directory(finished, error)) {
             failure = "The disc image " + image.string() + " cannot be unpacked into " +
                       finished.string();

@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -234,5 +236,31 @@ TEST_P(RefusedImageTest, MessageNamesTheImageAndNothingIsUnpacked) {
 
 INSTANTIATE_TEST_SUITE_P(Images, RefusedImageTest, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A copy half made by a process that was killed is never used, and the
+// next unpacking removes it, its closed folders included.
+TEST_F(RootTest, HalfCopyOfAKilledProcessIsRemovedByTheNextUnpacking) {
+    if (const std::string missing = DiscToolsMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const fs::path half =
+        root.path() / "discs" / (".unpacking-" + std::to_string(ended) + "-AbCdEf");
+    TempRoot::writeFile(half / "SUB/PART.DAT", "part");
+    fs::permissions(half / "SUB", fs::perms::owner_read | fs::perms::owner_exec);
+    MakeIso(root.path() / "images/game.iso", "GAME", kCdFiles);
+    std::string failure;
+    const auto copy = win::DiscCopyFolder(root.path(), root.path() / "images/game.iso", failure);
+    ASSERT_TRUE(copy.has_value()) << failure;
+    EXPECT_FALSE(fs::exists(half));
+    EXPECT_EQ(TempRoot::readFile(*copy / "README.TXT"), "Read me first\r\n");
+}
 
 } // namespace
