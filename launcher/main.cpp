@@ -101,9 +101,10 @@ struct CommandOptions {
     QCommandLineOption unmapDrive{"unmap-drive", "Take drive LETTER's mapping away (not C:).",
                                   "LETTER"};
     QCommandLineOption settings{"settings",
-                                "Show the DOS entry NAME's own DOSBox settings (chosen as with "
-                                "--run), or change them: --settings NAME memsize=8 "
-                                "cpu.cycles=max; KEY= removes one.",
+                                "Show the DOS entry NAME's own DOSBox settings and disc set "
+                                "(chosen as with --run), or change them: --settings NAME "
+                                "memsize=8 cpu.cycles=max D:image=disc1.iso D:image=disc2.iso; "
+                                "KEY= removes one, discs= the disc set.",
                                 "NAME"};
 
     void AddTo(QCommandLineParser& parser) const {

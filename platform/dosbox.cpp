@@ -234,12 +234,16 @@ std::optional<std::string> MountCommand(char letter, const fs::path& host) {
 // downwards among the letters the stand-in leaves free.
 class DosMounts {
   public:
-    DosMounts() {
+    // A drive of the program's own takes its letter's place.
+    explicit DosMounts(const OwnDiscDrive* own) : own_(own) {
         for (const Drive& drive : GetDrives())
-            if (drive.letter != kDosBoxDrive)
+            if (drive.letter != kDosBoxDrive && !(own && own->letter == drive.letter))
                 if (auto command = drive.discs ? DosBoxImageMount(drive.letter, *drive.discs)
                                                : MountCommand(drive.letter, drive.host))
                     commands_.push_back(std::move(*command));
+        if (own)
+            if (auto command = DosBoxImageMount(own->letter, own->discs))
+                commands_.push_back(std::move(*command));
     }
 
     const std::vector<std::string>& commands() const { return commands_; }
@@ -254,23 +258,24 @@ class DosMounts {
         if (auto dos = DosPathBelow(place->drive, place->host);
             dos && dos->size() <= kLongestDosDirectory)
             return dos;
-        const auto mounted = std::ranges::find(own_, place->host, &Drive::host);
-        if (mounted != own_.end())
+        const auto mounted = std::ranges::find(ownFolders_, place->host, &Drive::host);
+        if (mounted != ownFolders_.end())
             return std::string{mounted->letter, ':', '\\'};
         char letter = nextLetter_;
-        while (letter >= 'A' && FindDrive(letter))
+        while (letter >= 'A' && (FindDrive(letter) || (own_ && own_->letter == letter)))
             --letter;
         auto command = letter >= 'A' ? MountCommand(letter, place->host) : std::nullopt;
         if (!command)
             return std::nullopt;
         nextLetter_ = static_cast<char>(letter - 1);
-        own_.push_back({letter, place->host, std::nullopt});
+        ownFolders_.push_back({letter, place->host, std::nullopt});
         commands_.push_back(std::move(*command));
         return std::string{letter, ':', '\\'};
     }
 
   private:
-    std::vector<Drive> own_;
+    const OwnDiscDrive* own_;
+    std::vector<Drive> ownFolders_;
     std::vector<std::string> commands_;
     char nextLetter_ = 'Y';
 };
@@ -315,7 +320,14 @@ std::optional<HostCommand> DosBoxCommand(const fs::path& engine, const std::stri
         failure = "DOS cannot reach " + program;
         return std::nullopt;
     }
-    DosMounts mounts;
+    const OwnDiscDrive* ownDiscs = CurrentOwnDiscDrive();
+    if (ownDiscs && (Upper(program.substr(0, 1))[0] == ownDiscs->letter ||
+                     Upper(workingDirectory.substr(0, 1)) == std::string{ownDiscs->letter})) {
+        failure = std::string("its own disc drive ") + ownDiscs->letter +
+                  ": would hide the drive it starts from; give its discs another letter";
+        return std::nullopt;
+    }
+    DosMounts mounts(ownDiscs);
     const auto dosDirectory = mounts.folder(workingDirectory);
     const auto programFolder = mounts.folder(program.substr(0, lastBackslash + 1));
     const auto programName = DosName(programHost->parent_path(), programHost->filename().string());

@@ -135,7 +135,7 @@ std::string ValueRefusal(std::string_view value) {
     return {};
 }
 
-thread_local const std::vector<DosBoxSetting>* ownSettings = nullptr;
+thread_local const OwnDosBoxSettings* own = nullptr;
 
 // The configuration text of settings, grouped by section in their order.
 std::string ConfigurationText(const std::vector<DosBoxSetting>& settings) {
@@ -241,19 +241,25 @@ std::vector<DosBoxSetting> ReadDosBoxSettings(const fs::path& file) {
     return settings;
 }
 
-OwnDosBoxSettings::OwnDosBoxSettings(std::vector<DosBoxSetting> settings)
-    : settings_(std::move(settings)), before_(ownSettings) {
-    ownSettings = &settings_;
+OwnDosBoxSettings::OwnDosBoxSettings(std::vector<DosBoxSetting> settings,
+                                     std::optional<OwnDiscDrive> discs)
+    : settings_(std::move(settings)), discs_(std::move(discs)), before_(own) {
+    own = this;
 }
 
 OwnDosBoxSettings::~OwnDosBoxSettings() {
-    ownSettings = before_;
+    own = before_;
+}
+
+const OwnDiscDrive* CurrentOwnDiscDrive() {
+    return own && own->discs() ? &*own->discs() : nullptr;
 }
 
 OwnSettingsFile WriteOwnDosBoxSettingsFile() {
-    if (!ownSettings || ownSettings->empty())
+    if (!own || own->settings().empty())
         return {};
-    for (const DosBoxSetting& setting : *ownSettings) {
+    const std::vector<DosBoxSetting>& settings = own->settings();
+    for (const DosBoxSetting& setting : settings) {
         std::string refusal = !KnowsKey(setting.section, setting.key)
                                   ? "DOSBox has no setting named \"" + setting.Name() + "\""
                                   : ValueRefusal(setting.value);
@@ -264,7 +270,7 @@ OwnSettingsFile WriteOwnDosBoxSettingsFile() {
     const PrivateFolder opened = OpenPrivateFolder(folder);
     if (!opened.fd)
         return {std::nullopt, "its own DOSBox settings cannot be written: " + opened.reason};
-    const std::string text = ConfigurationText(*ownSettings);
+    const std::string text = ConfigurationText(settings);
     const fs::path file = folder / NameAfter(text);
     const bool written =
         ReplaceHostFile(file, [&](const BytePieces& write) { return write(text); });

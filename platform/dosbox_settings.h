@@ -14,6 +14,8 @@
 // into the folder "dosbox" of the user's private runtime folder and named
 // after what it holds, so starts with the same settings share one file.
 
+#include "platform/disc_images.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -57,20 +59,40 @@ std::filesystem::path CommonDosBoxSettingsFile();
 // replaces an earlier one). Empty when it cannot be read.
 std::vector<DosBoxSetting> ReadDosBoxSettings(const std::filesystem::path& file);
 
+// A drive of a DOS program's own: a set of disc images that DOSBox mounts
+// on that letter, in place of whatever the drives file maps there, so that
+// DOSBox's disc-change key swaps them.
+struct OwnDiscDrive {
+    char letter; // upper case; neither C nor Z
+    DiscSet discs;
+    bool operator==(const OwnDiscDrive& other) const {
+        return letter == other.letter && discs.images == other.discs.images &&
+               discs.inDrive == other.discs.inDrive && discs.kind == other.discs.kind;
+    }
+};
+
 // While an object of this lives, the DOS programs that this thread starts
-// get these settings over the common ones. Objects nest; the innermost
-// counts.
+// get these settings over the common ones, and the drive of their own.
+// Objects nest; the innermost counts.
 class OwnDosBoxSettings {
   public:
-    explicit OwnDosBoxSettings(std::vector<DosBoxSetting> settings);
+    explicit OwnDosBoxSettings(std::vector<DosBoxSetting> settings,
+                               std::optional<OwnDiscDrive> discs = std::nullopt);
     ~OwnDosBoxSettings();
     OwnDosBoxSettings(const OwnDosBoxSettings&) = delete;
     OwnDosBoxSettings& operator=(const OwnDosBoxSettings&) = delete;
 
+    const std::vector<DosBoxSetting>& settings() const { return settings_; }
+    const std::optional<OwnDiscDrive>& discs() const { return discs_; }
+
   private:
     std::vector<DosBoxSetting> settings_;
-    const std::vector<DosBoxSetting>* before_;
+    std::optional<OwnDiscDrive> discs_;
+    const OwnDosBoxSettings* before_;
 };
+
+// The drive of its own for the DOS programs this thread starts now, if any.
+const OwnDiscDrive* CurrentOwnDiscDrive();
 
 // The configuration file for the own settings in force on this thread:
 // neither a file nor a failure when there are none; otherwise the file

@@ -6,6 +6,7 @@
 #include "launcher/logic/catalogue_lock.h"
 #include "launcher/logic/current_entry.h"
 #include "launcher/logic/entry_commands.h"
+#include "launcher/logic/entry_discs.h"
 #include "launcher/logic/entry_settings.h"
 #include "launcher/logic/launcher_files.h"
 #include "launcher/logic/program_start.h"
@@ -401,14 +402,22 @@ struct StartedEntry {
     EntryKind kind = EntryKind::Dos;
 };
 
-// A DOS entry's own DOSBox settings, as the settings file beside the
-// catalogue holds them; none for a Windows entry.
-DosSettings OwnSettingsOf(const StartedEntry& entry) {
+// A DOS entry's own DOSBox settings and disc set, as the settings file
+// beside the catalogue holds them; none for a Windows entry.
+struct OwnStart {
+    DosSettings settings;
+    std::optional<win::OwnDiscDrive> discs;
+    const win::OwnDiscDrive* Discs() const { return discs ? &*discs : nullptr; }
+};
+
+OwnStart OwnSettingsOf(const StartedEntry& entry) {
     if (entry.kind != EntryKind::Dos)
         return {};
     EntrySettings settings;
     settings.Load(EntrySettingsPath(win::RequireWindowsDirectory(144)));
-    return settings.Of(EntryKeyOf(entry.kind, entry.name, entry.run));
+    const std::string key = EntryKeyOf(entry.kind, entry.name, entry.run);
+    const win::OwnDiscDrive* discs = settings.DiscsOf(key);
+    return {settings.Of(key), discs ? std::optional<win::OwnDiscDrive>(*discs) : std::nullopt};
 }
 
 // Runs an entry's SETUP file recorded, prints the summary of its record and
@@ -416,7 +425,8 @@ DosSettings OwnSettingsOf(const StartedEntry& entry) {
 int RecordSetupOf(const StartedEntry& entry, std::ostream& out, std::ostream& err) {
     const std::string name = win::AnsiToUtf8(entry.name);
     // A DOS setup runs with the entry's own settings, as Setup runs it.
-    const win::OwnDosBoxSettings own(OwnSettingsOf(entry));
+    OwnStart start = OwnSettingsOf(entry);
+    const win::OwnDosBoxSettings own(std::move(start.settings), std::move(start.discs));
     const RecordedSetup recorded = RunRecordedSetup(entry.name, entry.setup);
     if (!recorded.start && !recorded.record) {
         err << win::AnsiToUtf8(StartFailureText(entry.name, entry.setup, recorded.start)) << ".\n";
@@ -453,9 +463,10 @@ int StartEntry(StartAction action, const StartedEntry& entry, std::ostream& out,
     }
     if (action == StartAction::RecordedSetup)
         return RecordSetupOf(entry, out, err);
-    const DosSettings own = OwnSettingsOf(entry);
-    const StartResult started =
-        action == StartAction::Run ? RunEntry(command, own) : SetupEntry(command, own);
+    const OwnStart own = OwnSettingsOf(entry);
+    const StartResult started = action == StartAction::Run
+                                    ? RunEntry(command, own.settings, own.Discs())
+                                    : SetupEntry(command, own.settings, own.Discs());
     if (!started) {
         err << win::AnsiToUtf8(StartFailureText(entry.name, command, started)) << ".\n";
         return kCommandRefused;
@@ -594,9 +605,37 @@ int FindEntry(std::string_view typed, std::ostream& out, std::ostream& err) {
 
 namespace {
 
-void WriteSettingLines(const DosSettings& settings, std::ostream& out) {
+void WriteSettingLines(const DosSettings& settings, const win::OwnDiscDrive* discs,
+                       std::ostream& out) {
     for (const win::DosBoxSetting& setting : settings)
         out << setting.Name() << '=' << win::AnsiToUtf8(setting.value) << '\n';
+    if (!discs)
+        return;
+    for (std::size_t i = 0; i < discs->discs.images.size(); ++i)
+        out << discs->letter << (i == discs->discs.inDrive && i > 0 ? ":image*=" : ":image=")
+            << discs->discs.images[i].string() << '\n';
+}
+
+// An image line of --settings: "D:image=PATH", or "D:image*=PATH" for the
+// disc in the drive at start; the letter in either case, the path a host
+// path (UTF-8).
+struct ImageArgument {
+    char letter;
+    bool inDrive;
+    fs::path path;
+};
+
+std::optional<ImageArgument> ImageChange(std::string_view change) {
+    if (change.size() < 3 || change[1] != ':')
+        return std::nullopt;
+    const char letter = static_cast<char>(change[0] & ~0x20);
+    if (letter < 'A' || letter > 'Z')
+        return std::nullopt;
+    for (const auto& [form, inDrive] : {std::pair{std::string_view(":image="), false},
+                                        std::pair{std::string_view(":image*="), true}})
+        if (change.substr(1).starts_with(form))
+            return ImageArgument{letter, inDrive, fs::path(change.substr(1 + form.size()))};
+    return std::nullopt;
 }
 
 } // namespace
@@ -604,7 +643,29 @@ void WriteSettingLines(const DosSettings& settings, std::ostream& out) {
 int EntrySettingsCommand(const EntryChoice& choice, const std::vector<std::string>& changes,
                          std::ostream& out, std::ostream& err) {
     std::vector<win::DosBoxSetting> parsed;
+    // The disc set given by image lines ("D:image=PATH", "D:image*=PATH"),
+    // or "discs=" for none.
+    std::optional<char> discLetter;
+    std::vector<fs::path> images;
+    std::size_t inDrive = 0;
+    bool discsChanged = false;
     for (const std::string& change : changes) {
+        if (change == "discs=") {
+            discsChanged = true;
+            continue;
+        }
+        if (const auto image = ImageChange(change)) {
+            if (discLetter && *discLetter != image->letter) {
+                err << "The images of a disc set share one drive letter. Nothing was changed.\n";
+                return kCommandRefused;
+            }
+            discLetter = image->letter;
+            if (image->inDrive)
+                inDrive = images.size();
+            images.push_back(image->path);
+            discsChanged = true;
+            continue;
+        }
         const auto text = CatalogueText(change, "setting", err);
         if (!text)
             return kCommandRefused;
@@ -616,6 +677,16 @@ int EntrySettingsCommand(const EntryChoice& choice, const std::vector<std::strin
         }
         parsed.push_back(std::move(*setting.setting));
     }
+    std::optional<win::OwnDiscDrive> discs;
+    if (discLetter) {
+        std::string refusal;
+        discs = OwnDiscsOf(*discLetter, images, inDrive, refusal);
+        if (!discs) {
+            err << "The disc set is refused: " << refusal << ". Nothing was changed.\n";
+            return kCommandRefused;
+        }
+    }
+    const bool changing = !parsed.empty() || discsChanged;
     const auto command = [&] {
         CatalogueFile file(err);
         const std::optional<StartedEntry> entry = EntryNamed(file.catalogue, choice, err);
@@ -630,15 +701,17 @@ int EntrySettingsCommand(const EntryChoice& choice, const std::vector<std::strin
         const std::string key = EntryKeyOf(entry->kind, entry->name, entry->run);
         EntrySettings settings;
         settings.Load(path);
-        if (!parsed.empty()) {
+        if (changing) {
             for (const win::DosBoxSetting& setting : parsed)
                 settings.Change(key, setting);
+            if (discsChanged)
+                settings.SetDiscs(key, discs);
             settings.Save(path);
         }
-        WriteSettingLines(settings.Of(key), out);
+        WriteSettingLines(settings.Of(key), settings.DiscsOf(key), out);
         return kCommandDone;
     };
-    return parsed.empty() ? Guarded(err, command) : Writing(err, command);
+    return changing ? Writing(err, command) : Guarded(err, command);
 }
 
 int AddCatalogueEntry(const EditorFields& typed, std::ostream& out, std::ostream& err) {

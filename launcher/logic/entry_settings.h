@@ -13,15 +13,21 @@
 //   C:\GAMES\DOOM\DOOM.EXE
 //   dosbox.memsize=8
 //   cpu.cycles=max
+//   D:image=/home/me/discs/doom1.iso
+//   D:image*=/home/me/discs/doom2.iso
 //   (an empty line)
 //
-// A setting line that DOSBox's table does not know is left out when the file
-// is read.
+// The image lines are the entry's own disc set, a drive that DOSBox mounts
+// for it alone, written as the drives file writes an image drive ("*" marks
+// the disc in the drive at start when it is not the first). A setting line
+// that DOSBox's table does not know, or an image line of another letter or
+// kind than the first, is left out when the file is read.
 
 #include "launcher/logic/record_line.h"
 #include "platform/dosbox_settings.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +62,10 @@ class EntrySettings {
     // Changes one setting of an entry (an empty value removes it), keeping
     // the place of one it had already.
     void Change(const std::string& key, const win::DosBoxSetting& setting);
+    // An entry's own disc set; none when it has none.
+    const win::OwnDiscDrive* DiscsOf(const std::string& key) const;
+    void SetDiscs(const std::string& key, std::optional<win::OwnDiscDrive> discs);
+
     // An entry changed its name or RUN file: its settings go with it, and
     // stay with the old key too while another entry may hold it.
     void Follow(const std::string& from, const std::string& to);
@@ -69,4 +79,5 @@ class EntrySettings {
   private:
     // Looked up by key at every start and Edit; sorted only when written.
     std::unordered_map<std::string, DosSettings> byEntry_;
+    std::unordered_map<std::string, win::OwnDiscDrive> discsByEntry_;
 };

@@ -3,6 +3,8 @@
 #include "common/text_order.h"
 #include "launcher/logic/catalogue_commands.h"
 #include "launcher/logic/entry_commands.h"
+#include "launcher/logic/entry_discs.h"
+#include "launcher/logic/entry_settings.h"
 #include "launcher/logic/launcher_files.h"
 #include "launcher/logic/record_line.h"
 #include "launcher/logic/shell_text.h"
@@ -161,12 +163,19 @@ class ProgramFolders final : public win::FolderTreeVisitor {
                             .setup =
                                 setup ? path + '\\' + setup->name() : std::string(kNoSetupProgram),
                             .windowsProgram = main.kind == win::ProgramKind::Windows};
+        std::vector<std::string> images;
+        if (main.kind == win::ProgramKind::Dos) {
+            std::vector<std::string> names;
+            for (const win::TreeFile& file : files)
+                names.push_back(file.name());
+            images = DiscImageNames(names);
+        }
         if (const auto refusal = WhyNoEntry(fields))
             Note(path, *refusal);
         else if (main.kind == win::ProgramKind::Dos && OnDosBoxDrive(path))
-            proposal.onDosBoxDrive.push_back({path, std::move(fields)});
+            proposal.onDosBoxDrive.push_back({path, std::move(fields), std::move(images)});
         else
-            proposal.entries.push_back({path, std::move(fields)});
+            proposal.entries.push_back({path, std::move(fields), std::move(images)});
     }
 
     void Skipped(const std::string& path, win::TreeSkip why) override {
@@ -290,6 +299,33 @@ void MapOwnDrive(ImportProposal& proposal, std::string_view importedFolder) {
     }
 }
 
+void AttachDiscs(ImportProposal& proposal) {
+    std::vector<char> taken;
+    if (proposal.ownDrive)
+        taken.push_back(proposal.ownDrive->letter);
+    const std::optional<char> letter = FreeDriveLetter(taken);
+    for (ProposedEntry& entry : proposal.entries) {
+        if (entry.images.empty())
+            continue;
+        if (!letter) {
+            proposal.skipped.push_back(
+                {entry.folder, "its disc images: no drive letter is free for them"});
+            continue;
+        }
+        std::vector<std::filesystem::path> images;
+        for (const std::string& name : entry.images)
+            if (const auto host = win::ToHostPath(entry.folder + '\\' + name))
+                images.push_back(*host);
+        std::string refusal;
+        if (auto drive = OwnDiscsOf(*letter, images, 0, refusal))
+            proposal.discs.push_back({entry.fields.run,
+                                      EntryKeyOfRecord(RecordLineOf(entry.fields)),
+                                      std::move(*drive)});
+        else
+            proposal.skipped.push_back({entry.folder, "its disc images: " + refusal});
+    }
+}
+
 void SkipCatalogued(ImportProposal& proposal, const Catalogue& catalogue) {
     // The proposal's RUN files in a set, the catalogue read once against it:
     // a large catalogue costs one lookup an entry, and no copy.
@@ -341,6 +377,18 @@ void PrintProposal(const ImportProposal& proposal, std::ostream& out) {
                                win::AnsiToUtf8(shown), win::AnsiToUtf8(record.run),
                                win::AnsiToUtf8(record.setup)});
         out << line;
+    }
+    for (const AttachedDiscs& discs : proposal.discs) {
+        std::string line = "discs\t";
+        AppendTableField(line, win::AnsiToUtf8(discs.run));
+        line += '\t';
+        line += discs.drive.letter;
+        line += ':';
+        for (const std::filesystem::path& image : discs.drive.discs.images) {
+            line += '\t';
+            AppendTableField(line, image.string());
+        }
+        out << line << '\n';
     }
     for (const ImportNote& note : proposal.skipped) {
         std::string line = "skip\t";
@@ -396,6 +444,7 @@ int RunImportCommand(const ImportRequest& request, std::ostream& out, std::ostre
         catalogue.loadlists();
         MapOwnDrive(*proposal, folder);
         SkipCatalogued(*proposal, catalogue);
+        AttachDiscs(*proposal);
         PrintProposal(*proposal, out);
         const std::string added = Counted(proposal->entries.size(), "entry", "entries");
         const std::string skipped = Counted(proposal->skipped.size(), "note", "notes");
@@ -409,8 +458,19 @@ int RunImportCommand(const ImportRequest& request, std::ostream& out, std::ostre
             // not start.
             if (proposal->ownDrive)
                 MapImportedFolder(*proposal->ownDrive);
+            // Read before anything is written, so that a file that cannot
+            // be read stops the import with nothing changed.
+            const std::string settingsPath = EntrySettingsPath(win::RequireWindowsDirectory());
+            EntrySettings settings;
+            if (!proposal->discs.empty())
+                settings.Load(settingsPath);
             AddProposedEntries(catalogue, proposal->entries);
             catalogue.rawdata.saveToFile(cataloguePath);
+            if (!proposal->discs.empty()) {
+                for (const AttachedDiscs& discs : proposal->discs)
+                    settings.SetDiscs(discs.key, discs.drive);
+                settings.Save(settingsPath);
+            }
         }
         out << added << " added to " << win::AnsiToUtf8(cataloguePath) << ", " << skipped << ".\n";
         return kCommandDone;

@@ -20,6 +20,7 @@
 
 #include "launcher/logic/catalogue.h"
 #include "launcher/logic/entry_editor.h"
+#include "platform/dosbox_settings.h"
 
 #include <iosfwd>
 #include <optional>
@@ -38,6 +39,15 @@ struct ProposedEntry {
     // The program folder (a full Windows path).
     std::string folder;
     EditorFields fields;
+    // The disc images beside a DOS program (DiscImageNames), by name.
+    std::vector<std::string> images = {};
+};
+
+// The disc set that an imported DOS entry gets of its own.
+struct AttachedDiscs {
+    std::string run; // the entry's RUN file
+    std::string key; // the entry's, in the settings file (entry_settings.h)
+    win::OwnDiscDrive drive;
 };
 
 // Something met on the walk that gives no entry, and why.
@@ -60,6 +70,8 @@ struct ImportProposal {
     // MapOwnDrive makes them startable.
     std::vector<ProposedEntry> onDosBoxDrive;
     std::optional<OwnDrive> ownDrive;
+    // Filled by AttachDiscs.
+    std::vector<AttachedDiscs> discs;
 };
 
 // The entries proposed for the program folders in a folder (a full Windows
@@ -75,6 +87,12 @@ std::optional<ImportProposal> ProposeImport(std::string_view windowsFolder,
 // passed over.
 void MapOwnDrive(ImportProposal& proposal, std::string_view importedFolder);
 
+// Gives every proposed DOS entry with disc images beside its program a disc
+// set of its own, on the first letter from D: on that neither the drives
+// file nor the drive of its own takes; an image that cannot be read is
+// noted as passed over, and the entry gets no set then.
+void AttachDiscs(ImportProposal& proposal);
+
 // Moves to the skipped notes every entry whose RUN file (compared in the
 // suite's order, without regard to case) the catalogue holds already or an
 // earlier entry of the proposal has.
@@ -84,7 +102,8 @@ void SkipCatalogued(ImportProposal& proposal, const Catalogue& catalogue);
 void AddProposedEntries(Catalogue& catalogue, const std::vector<ProposedEntry>& entries);
 
 // The table of a proposal: a line for the drive of its own, if any, one
-// line per entry to add, then one per note, in UTF-8.
+// line per entry to add, one per disc set attached, then one per note, in
+// UTF-8.
 void PrintProposal(const ImportProposal& proposal, std::ostream& out);
 
 struct ImportRequest {

@@ -71,16 +71,26 @@ StartResult StartProgram(const ProgramStart& start) {
     return {true, {}};
 }
 
-StartResult RunEntry(std::string_view runFile, const std::vector<win::DosBoxSetting>& dosSettings) {
+namespace {
+
+std::optional<win::OwnDiscDrive> CopyOf(const win::OwnDiscDrive* discs) {
+    return discs ? std::optional<win::OwnDiscDrive>(*discs) : std::nullopt;
+}
+
+} // namespace
+
+StartResult RunEntry(std::string_view runFile, const std::vector<win::DosBoxSetting>& dosSettings,
+                     const win::OwnDiscDrive* discs) {
     const auto start = RunStartOf(runFile);
-    const win::OwnDosBoxSettings own(dosSettings);
+    const win::OwnDosBoxSettings own(dosSettings, CopyOf(discs));
     return start ? StartProgram(*start) : StartResult{};
 }
 
 StartResult SetupEntry(std::string_view setupFile,
-                       const std::vector<win::DosBoxSetting>& dosSettings) {
+                       const std::vector<win::DosBoxSetting>& dosSettings,
+                       const win::OwnDiscDrive* discs) {
     const auto start = SetupStartOf(setupFile);
-    const win::OwnDosBoxSettings own(dosSettings);
+    const win::OwnDosBoxSettings own(dosSettings, CopyOf(discs));
     return start ? StartProgram(*start) : StartResult{};
 }
 

@@ -49,12 +49,15 @@ struct StartResult {
 StartResult StartProgram(const ProgramStart& start);
 
 // The Run and Setup actions on the current entry's texts, a DOS program
-// with the entry's own DOSBox settings over the common ones. Not started,
-// with no reason, when the text asks for no start (an empty text, "none").
+// with the entry's own DOSBox settings over the common ones and its own disc
+// set, if any. Not started, with no reason, when the text asks for no start
+// (an empty text, "none").
 StartResult RunEntry(std::string_view runFile,
-                     const std::vector<win::DosBoxSetting>& dosSettings = {});
+                     const std::vector<win::DosBoxSetting>& dosSettings = {},
+                     const win::OwnDiscDrive* discs = nullptr);
 StartResult SetupEntry(std::string_view setupFile,
-                       const std::vector<win::DosBoxSetting>& dosSettings = {});
+                       const std::vector<win::DosBoxSetting>& dosSettings = {},
+                       const win::OwnDiscDrive* discs = nullptr);
 
 // The kind of program that a command line starts, as the start tells it
 // from the file: "DOS", "16-bit Windows", "32-bit Windows", "64-bit

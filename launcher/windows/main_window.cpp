@@ -431,9 +431,14 @@ const DosSettings& Tmain::CurrentSettings() const {
     return key ? session.entrySettings().Of(*key) : none;
 }
 
+const win::OwnDiscDrive* Tmain::CurrentDiscs() const {
+    const std::optional<std::string> key = session.CurrentDosKey();
+    return key ? session.entrySettings().DiscsOf(*key) : nullptr;
+}
+
 void Tmain::runentry() {
     const Details& shown = session.current.Shown();
-    if (const StartResult result = RunEntry(shown.run, CurrentSettings());
+    if (const StartResult result = RunEntry(shown.run, CurrentSettings(), CurrentDiscs());
         !result && !result.failure.empty())
         win::ShowFailure(StartFailureText(shown.name, shown.run, result));
     // Close on Run closes the launcher after every Run, started or not.
@@ -443,7 +448,7 @@ void Tmain::runentry() {
 
 void Tmain::setupentry() {
     const Details& shown = session.current.Shown();
-    if (const StartResult result = SetupEntry(shown.setup, CurrentSettings());
+    if (const StartResult result = SetupEntry(shown.setup, CurrentSettings(), CurrentDiscs());
         !result && !result.failure.empty())
         win::ShowFailure(StartFailureText(shown.name, shown.setup, result));
 }

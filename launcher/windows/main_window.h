@@ -149,6 +149,8 @@ class Tmain : public win::Form, private LauncherView {
     void progselectKeyPress(int character);
     // The current entry's own DOSBox settings: none but a DOS entry's.
     const DosSettings& CurrentSettings() const;
+    // The current entry's own disc set: none but a DOS entry's.
+    const win::OwnDiscDrive* CurrentDiscs() const;
     void runentry();
     void setupentry();
     void SettingsCommand();

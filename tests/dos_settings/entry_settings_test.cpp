@@ -1,6 +1,8 @@
 // Each DOS entry's own settings beside the catalogue: the file, and how the
 // settings follow Edit and Delete only as far as the catalogue is saved.
 
+#include "common/line_list.h"
+#include "launcher/logic/catalogue.h"
 #include "launcher/logic/entry_commands.h"
 #include "launcher/logic/entry_settings.h"
 #include "launcher/logic/launcher_session.h"
@@ -49,6 +51,52 @@ TEST(EntrySettingsFile, ReadingLeavesOutWhatDosBoxCannotTake) {
     EXPECT_EQ(read.Of(EntryKeyOf(EntryKind::Dos, "Doom", "C:\\DOOM.EXE")), DosSettings{kSmall});
     // A Windows entry of the same name is another entry.
     EXPECT_EQ(read.Of(EntryKeyOf(EntryKind::Win, "Doom", "C:\\DOOM.EXE")), DosSettings{kFast});
+}
+
+TEST(EntrySettingsFile, ADiscSetIsWrittenAsImageLinesAndFollowsTheEntry) {
+    TempRoot root;
+    const std::string doom = EntryKeyOf(EntryKind::Dos, "Doom", "C:\\DOOM\\DOOM.EXE");
+    const std::string renamed = EntryKeyOf(EntryKind::Dos, "Doom II", "C:\\DOOM\\DOOM.EXE");
+    EntrySettings settings;
+    settings.Set(doom, {kSmall});
+    settings.SetDiscs(
+        doom, win::OwnDiscDrive{'E', {{"/discs/ONE.ISO", "/discs/TWO.CUE"}, 1, win::DiscKind::Cd}});
+    settings.Follow(doom, renamed);
+    settings.Save("C:\\WINDOWS\\dosset.ini");
+    const std::string group = "\r\nC:\\DOOM\\DOOM.EXE\r\ndosbox.memsize=4\r\n"
+                              "E:image=/discs/ONE.ISO\r\nE:image*=/discs/TWO.CUE\r\n\r\n";
+    EXPECT_EQ(TempRoot::readFile(root.driveC() / "WINDOWS" / "dosset.ini"),
+              "[program]\r\nDoom" + group + "[program]\r\nDoom II" + group);
+    EntrySettings read;
+    read.Load("C:\\WINDOWS\\dosset.ini");
+    EXPECT_EQ(read, settings);
+    ASSERT_TRUE(read.DiscsOf(renamed));
+    EXPECT_EQ(read.DiscsOf(renamed)->discs.inDrive, 1u);
+
+    // Only Doom II stays in the catalogue: Doom's settings and discs go.
+    Catalogue catalogue;
+    catalogue.rawdata = LineList({"Doom II", "C:\\DOOM\\DOOM.EXE", "NONE", " "});
+    catalogue.loadlists();
+    EXPECT_TRUE(read.KeepOnlyThoseOf(catalogue));
+    EXPECT_FALSE(read.DiscsOf(doom));
+    EXPECT_TRUE(read.Of(doom).empty());
+    EXPECT_TRUE(read.DiscsOf(renamed));
+}
+
+TEST(EntrySettingsFile, ImageLinesOfAnotherLetterOrKindAreLeftOut) {
+    TempRoot root;
+    TempRoot::writeFile(root.driveC() / "WINDOWS" / "dosset.ini",
+                        "[program]\nDoom\nC:\\DOOM.EXE\nD:image=/a/ONE.ISO\nE:image=/a/TWO.ISO\n"
+                        "D:image=/a/FLOPPY.IMG\nD:image=relative/THREE.ISO\nD:image=/a/NOTES.TXT\n"
+                        "D:image=/a/FOUR.CUE\n");
+    EntrySettings read;
+    read.Load("C:\\WINDOWS\\dosset.ini");
+    const win::OwnDiscDrive* discs =
+        read.DiscsOf(EntryKeyOf(EntryKind::Dos, "Doom", "C:\\DOOM.EXE"));
+    ASSERT_TRUE(discs);
+    EXPECT_EQ(discs->letter, 'D');
+    EXPECT_EQ(discs->discs.images,
+              (std::vector<std::filesystem::path>{"/a/ONE.ISO", "/a/FOUR.CUE"}));
 }
 
 TEST(EntrySettingsFile, AMissingFileHoldsNoSettings) {

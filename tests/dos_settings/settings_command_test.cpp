@@ -6,6 +6,7 @@
 #include "tests/shell/shell_program.h"
 #include "tests/support/temp_root.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -174,5 +175,134 @@ INSTANTIATE_TEST_SUITE_P(Entries, MachineSeen,
                                                "Common", "Plain", "GAMES/PLAIN",
                                                "VGA: yes\r\nExtended memory: 15360 KB\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A disc image made with xorriso from a folder holding one file, DATA.TXT;
+// empty when xorriso is not installed.
+fs::path MakeIso(const fs::path& image, const std::string& data) {
+    const fs::path content = image.parent_path() / (image.filename().string() + ".content");
+    TempRoot::writeFile(content / "DATA.TXT", data);
+    const std::string command = "xorriso -as mkisofs -quiet -V DISC -o '" + image.string() + "' '" +
+                                content.string() + "' >/dev/null 2>&1";
+    fs::path made = std::system(command.c_str()) == 0 ? image : fs::path();
+    fs::remove_all(content);
+    return made;
+}
+
+class DiscSet : public SettingsCommand {
+  protected:
+    // READDISC.COM in C:\GAMES\READER, which copies D:\DATA.TXT beside
+    // itself; why it cannot run when it cannot.
+    std::string Prepare() {
+        if (std::string missing = DosEngineMissing(); !missing.empty())
+            return missing;
+        if (!fs::exists(VANTOREL_READ_DISC))
+            return "READDISC.COM was not built (nasm is missing)";
+        fs::create_directories(Reader());
+        fs::copy_file(VANTOREL_READ_DISC, Reader() / "READDISC.COM");
+        fs::remove(Windows() / "games.ini");
+        fs::remove(SettingsFile());
+        return {};
+    }
+    fs::path Reader() const { return root.driveC() / "GAMES" / "READER"; }
+};
+
+// The import finds the image beside the program and gives the entry it as
+// a disc set of its own; DOSBox mounts it on D: for that entry's start.
+TEST_F(DiscSet, AnImportedEntryReadsItsOwnDiscInDosBox) {
+    if (const std::string missing = Prepare(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const fs::path image = MakeIso(Reader() / "DISC1.ISO", "From the disc\r\nof the reader\r\n");
+    if (image.empty())
+        GTEST_SKIP() << "xorriso is not installed";
+
+    const ProgramRun import = Launcher({"--import", "C:\\GAMES"});
+    ASSERT_EQ(import.exitCode, 0) << import.err;
+    EXPECT_NE(
+        import.out.find("discs\tC:\\GAMES\\READER\\READDISC.COM\tD:\t" + image.string() + "\n"),
+        std::string::npos)
+        << import.out;
+    EXPECT_EQ(TempRoot::readFile(SettingsFile()),
+              "[program]\r\nReader\r\nC:\\GAMES\\READER\\READDISC.COM\r\nD:image=" +
+                  image.string() + "\r\n\r\n");
+    // The stand-in's own drives know no D:; only the entry's start has it.
+    EXPECT_EQ(TempRoot::readFile(root.path() / "drives").find("D"), std::string::npos);
+
+    const ProgramRun run = Launcher({"--run", "Reader"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto copied = WaitForTwoLines(Reader() / "FROMDISC.TXT", std::chrono::seconds(60));
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(*copied, "From the disc\r\nof the reader\r\n");
+}
+
+struct DiscCase {
+    const char* name;
+    // The arguments after the entry's name; "@1" and "@2" stand for the two
+    // images, "@text" for a text file named like an image.
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* part; // of standard output (exit 0) or standard error
+};
+
+void PrintTo(const DiscCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DiscSetCase : public DiscSet, public ::testing::WithParamInterface<DiscCase> {};
+
+TEST_P(DiscSetCase, SettingsGiveOrRefuseADiscSet) {
+    const DiscCase& c = GetParam();
+    TempRoot::writeFile(Windows() / "games.ini",
+                        "Reader\r\nC:\\READER\\READDISC.COM\r\nNONE\r\n \r\n");
+    fs::remove(SettingsFile());
+    const fs::path one = MakeIso(root.path() / "ONE.ISO", "one\r\n");
+    const fs::path two = MakeIso(root.path() / "TWO.ISO", "two\r\n");
+    if (one.empty() || two.empty())
+        GTEST_SKIP() << "xorriso is not installed";
+    TempRoot::writeFile(root.path() / "TEXT.ISO", "This is no disc image.\r\n");
+    const auto filled = [&](std::string text) {
+        for (const auto& [mark, path] :
+             {std::pair{std::string("@1"), one}, std::pair{std::string("@2"), two},
+              std::pair{std::string("@text"), root.path() / "TEXT.ISO"}})
+            for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+                text.replace(at, mark.size(), path.string());
+        return text;
+    };
+    QStringList arguments{"--settings", "Reader"};
+    for (const std::string& argument : c.arguments)
+        arguments << QString::fromStdString(filled(argument));
+    const ProgramRun run = Launcher(arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    const std::string& shown = c.exitCode == 0 ? run.out : run.err;
+    EXPECT_NE(shown.find(filled(c.part)), std::string::npos) << shown;
+    // A refused set writes nothing.
+    EXPECT_EQ(fs::exists(SettingsFile()), c.exitCode == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, DiscSetCase,
+    ::testing::Values(DiscCase{"TwoDiscsTheSecondInTheDrive",
+                               {"e:image=@1", "E:image*=@2", "memsize=4"},
+                               0,
+                               "dosbox.memsize=4\nE:image=@1\nE:image*=@2\n"},
+                      DiscCase{"TextNamedIso", {"D:image=@text"}, 1, "@text"},
+                      DiscCase{
+                          "TwoLetters", {"D:image=@1", "E:image=@2"}, 1, "share one drive letter"},
+                      DiscCase{"WindowsDrive", {"C:image=@1"}, 1, "cannot take C:"},
+                      DiscCase{"DosBoxDrive", {"Z:image=@1"}, 1, "cannot take Z:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DiscSet, DiscsEqualsNothingTakesTheSetAway) {
+    TempRoot::writeFile(Windows() / "games.ini",
+                        "Reader\r\nC:\\READER\\READDISC.COM\r\nNONE\r\n \r\n");
+    TempRoot::writeFile(SettingsFile(), "[program]\r\nReader\r\nC:\\READER\\READDISC.COM\r\n"
+                                        "cpu.cycles=max\r\nD:image=/discs/ONE.ISO\r\n\r\n");
+    const ProgramRun shown = Launcher({"--settings", "Reader"});
+    EXPECT_EQ(shown.out, "cpu.cycles=max\nD:image=/discs/ONE.ISO\n");
+    const ProgramRun run = Launcher({"--settings", "Reader", "discs="});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "cpu.cycles=max\n");
+    EXPECT_EQ(TempRoot::readFile(SettingsFile()),
+              "[program]\r\nReader\r\nC:\\READER\\READDISC.COM\r\ncpu.cycles=max\r\n\r\n");
+}
 
 } // namespace
