@@ -616,28 +616,6 @@ void WriteSettingLines(const DosSettings& settings, const win::OwnDiscDrive* dis
             << discs->discs.images[i].string() << '\n';
 }
 
-// An image line of --settings: "D:image=PATH", or "D:image*=PATH" for the
-// disc in the drive at start; the letter in either case, the path a host
-// path (UTF-8).
-struct ImageArgument {
-    char letter;
-    bool inDrive;
-    fs::path path;
-};
-
-std::optional<ImageArgument> ImageChange(std::string_view change) {
-    if (change.size() < 3 || change[1] != ':')
-        return std::nullopt;
-    const char letter = static_cast<char>(change[0] & ~0x20);
-    if (letter < 'A' || letter > 'Z')
-        return std::nullopt;
-    for (const auto& [form, inDrive] : {std::pair{std::string_view(":image="), false},
-                                        std::pair{std::string_view(":image*="), true}})
-        if (change.substr(1).starts_with(form))
-            return ImageArgument{letter, inDrive, fs::path(change.substr(1 + form.size()))};
-    return std::nullopt;
-}
-
 } // namespace
 
 int EntrySettingsCommand(const EntryChoice& choice, const std::vector<std::string>& changes,
@@ -654,7 +632,7 @@ int EntrySettingsCommand(const EntryChoice& choice, const std::vector<std::strin
             discsChanged = true;
             continue;
         }
-        if (const auto image = ImageChange(change)) {
+        if (const auto image = ParseImageLine(change)) {
             if (discLetter && *discLetter != image->letter) {
                 err << "The images of a disc set share one drive letter. Nothing was changed.\n";
                 return kCommandRefused;

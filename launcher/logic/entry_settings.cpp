@@ -22,24 +22,6 @@ void AppendKey(std::string& key, std::string_view storedName, std::string_view r
     key += run;
 }
 
-// An image line of a group: "X:image=path", or "X:image*=path" for the disc
-// in the drive.
-struct ImageLine {
-    char letter;
-    bool inDrive;
-    std::string path;
-};
-
-std::optional<ImageLine> ParseImageLine(std::string_view line) {
-    if (line.size() < 9 || line[1] != ':' || line[0] < 'A' || line[0] > 'Z')
-        return std::nullopt;
-    for (const auto& [form, inDrive] : {std::pair{std::string_view(":image="), false},
-                                        std::pair{std::string_view(":image*="), true}})
-        if (line.substr(1).starts_with(form))
-            return ImageLine{line[0], inDrive, std::string(line.substr(1 + form.size()))};
-    return std::nullopt;
-}
-
 // Adds an image line to the disc set read so far, unless it is of another
 // letter or kind, or no absolute path of an image.
 void AddImage(std::optional<win::OwnDiscDrive>& discs, const ImageLine& image) {
@@ -56,6 +38,19 @@ void AddImage(std::optional<win::OwnDiscDrive>& discs, const ImageLine& image) {
 }
 
 } // namespace
+
+std::optional<ImageLine> ParseImageLine(std::string_view line) {
+    if (line.size() < 3 || line[1] != ':')
+        return std::nullopt;
+    const char letter = static_cast<char>(line[0] & ~0x20);
+    if (letter < 'A' || letter > 'Z')
+        return std::nullopt;
+    for (const auto& [form, inDrive] : {std::pair{std::string_view(":image="), false},
+                                        std::pair{std::string_view(":image*="), true}})
+        if (line.substr(1).starts_with(form))
+            return ImageLine{letter, inDrive, std::string(line.substr(1 + form.size()))};
+    return std::nullopt;
+}
 
 std::string EntrySettingsPath(const std::string& windowsDirectory) {
     return windowsDirectory + "\\dosset.ini";

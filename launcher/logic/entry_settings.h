@@ -37,6 +37,15 @@ class Catalogue;
 
 using DosSettings = std::vector<win::DosBoxSetting>;
 
+// An image line: "X:image=path", or "X:image*=path" for the disc in the
+// drive at start; the letter in either case (given back in upper case).
+struct ImageLine {
+    char letter;
+    bool inDrive;
+    std::string path;
+};
+std::optional<ImageLine> ParseImageLine(std::string_view line);
+
 // The Windows directory's "\dosset.ini".
 std::string EntrySettingsPath(const std::string& windowsDirectory);
 
