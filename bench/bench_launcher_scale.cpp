@@ -48,6 +48,7 @@
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -243,15 +244,37 @@ QStringList BaselineNames() {
     return names;
 }
 
-// The baseline as a program of its own: the window shown until it is ended.
+// The baseline as a program of its own: the list and three buttons that
+// insert, rename and remove its first row, shown until it is ended.
+constexpr const char* kBaselineTitle = "Baseline";
+constexpr int kBaselineButtonsTop = 276;
+
 int ShowBaselineWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringListModel model(BaselineNames());
-    QListView view;
+    QWidget window;
+    window.setWindowTitle(kBaselineTitle);
+    window.resize(409, 300);
+    QListView view(&window);
     view.setUniformItemSizes(true);
     view.setModel(&model);
-    view.resize(409, 268);
-    view.show();
+    view.setGeometry(0, 0, 409, 268);
+    QPushButton insert("Insert", &window);
+    QPushButton rename("Rename", &window);
+    QPushButton remove("Remove", &window);
+    int left = 0;
+    for (QPushButton* button : {&insert, &rename, &remove}) {
+        button->setGeometry(left, kBaselineButtonsTop, 80, 20);
+        left += 90;
+    }
+    QObject::connect(&insert, &QPushButton::clicked, [&model] {
+        model.insertRows(0, 1);
+        model.setData(model.index(0), QStringLiteral("Added Entry"));
+    });
+    QObject::connect(&rename, &QPushButton::clicked,
+                     [&model] { model.setData(model.index(0), QStringLiteral("Edited Entry")); });
+    QObject::connect(&remove, &QPushButton::clicked, [&model] { model.removeRows(0, 1); });
+    window.show();
     return QApplication::exec();
 }
 
@@ -410,47 +433,125 @@ Row MeasureBothSides(std::size_t entries, const char* order) {
     return {entries, order, fileBytes, Medians(ours), Medians(base)};
 }
 
+// What the whole programs took, in seconds, from their start and from the
+// click that ends each change.
+struct WholeFigures {
+    double start = 0;
+    double add = 0;
+    double edit = 0;
+    double remove = 0;
+};
+
 struct WholeRow {
     std::size_t entries;
     const char* order;
-    double ours;
-    double base;
+    WholeFigures ours;
+    WholeFigures base;
 };
+
+[[noreturn]] void WholeProgramFailed(const char* step) {
+    std::fprintf(stderr, "whole program: %s did not settle on the screen\n", step);
+    std::exit(1);
+}
+
+double Settled(std::optional<double> seconds, const char* step) {
+    if (!seconds)
+        WholeProgramFailed(step);
+    return *seconds;
+}
+
+// The launcher as a user drives it: the drop box opened and the DOS tab
+// chosen, then Add, Edit and Delete
+// through its dialogs, each timed from the click on "Save" or "Yes" to the
+// screen showing the rebuilt list. Places are those of the windows' designs.
+WholeFigures DriveLauncher(VirtualScreen& screen, const std::string& program) {
+    constexpr const char* kMain = "The Tessaline 95";
+    constexpr const char* kEditor = "Data Entry";
+    VirtualScreen::Program launcher(screen, {program});
+    WholeFigures figures;
+    figures.start = Settled(launcher.Started(), "the launcher's start");
+    // The buttons for the changes are on the drop box, opened from the Help
+    // page.
+    Settled(launcher.Click(kMain, 234, 236), "Drop Box");
+    Settled(launcher.Click(kMain, 40, 12), "the DOS tab");
+    const auto editorTyped = [&](const char* step, std::initializer_list<const char*> texts) {
+        int top = 34;
+        for (const char* text : texts) {
+            if (!launcher.TypeAt(kEditor, 180, top, text))
+                WholeProgramFailed(step);
+            top += 48;
+        }
+    };
+    Settled(launcher.Click(kMain, 172, 410), "Add");
+    editorTyped("Add's editor", {"Added Entry", "ADDED", "NONE"});
+    figures.add = Settled(launcher.Click(kEditor, 268, 160), "Save after Add");
+    Settled(launcher.Click(kMain, 100, 60), "a row");
+    Settled(launcher.Click(kMain, 236, 410), "Edit");
+    editorTyped("Edit's editor", {" Edited"});
+    figures.edit = Settled(launcher.Click(kEditor, 268, 160), "Save after Edit");
+    Settled(launcher.Click(kMain, 100, 60), "a row");
+    Settled(launcher.Click(kMain, 296, 410), "Delete");
+    figures.remove = Settled(launcher.Click("Dialog", 44, 60), "Yes after Delete");
+    return figures;
+}
+
+WholeFigures DriveBaseline(VirtualScreen& screen, const std::string& program) {
+    VirtualScreen::Program baseline(screen, {program, "--baseline-window"});
+    WholeFigures figures;
+    figures.start = Settled(baseline.Started(), "the baseline's start");
+    const int y = kBaselineButtonsTop + 10;
+    figures.add = Settled(baseline.Click(kBaselineTitle, 40, y), "Insert");
+    figures.edit = Settled(baseline.Click(kBaselineTitle, 130, y), "Rename");
+    figures.remove = Settled(baseline.Click(kBaselineTitle, 220, y), "Remove");
+    return figures;
+}
 
 double MedianOf(std::vector<double> values) {
     std::ranges::sort(values);
     return values[values.size() / 2];
 }
 
+WholeFigures WholeMedians(const std::vector<WholeFigures>& runs) {
+    WholeFigures m;
+    for (double WholeFigures::*field :
+         {&WholeFigures::start, &WholeFigures::add, &WholeFigures::edit, &WholeFigures::remove}) {
+        std::vector<double> values;
+        for (const WholeFigures& run : runs)
+            values.push_back(run.*field);
+        m.*field = MedianOf(values);
+    }
+    return m;
+}
+
 // Both programs started on the screen in turn, on the catalogue now in the
-// Windows directory; failures end the benchmark.
+// Windows directory; a failure ends the benchmark.
 WholeRow MeasureWholePrograms(VirtualScreen& screen, std::size_t entries, const char* order) {
     const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
-    const std::vector<std::string> launcher = {(bin / "launcher").string()};
-    const std::vector<std::string> baseline = {(bin / "bench_launcher_scale").string(),
-                                               "--baseline-window"};
-    std::vector<double> ours;
-    std::vector<double> base;
-    for (int run = 0; run < (entries >= 1000000 ? 3 : 5); ++run) {
-        base.push_back(screen.TimeToSettledScreen(baseline));
-        ours.push_back(screen.TimeToSettledScreen(launcher));
-        if (base.back() < 0 || ours.back() < 0) {
-            std::fprintf(stderr, "a program ended early or its screen never settled\n");
-            std::exit(1);
-        }
+    // The launcher's changes are saved only when asked at exit: the
+    // catalogue stays as written for every run.
+    std::vector<WholeFigures> ours;
+    std::vector<WholeFigures> base;
+    for (int run = 0; run < 3; ++run) {
+        base.push_back(DriveBaseline(screen, (bin / "bench_launcher_scale").string()));
+        ours.push_back(DriveLauncher(screen, (bin / "launcher").string()));
     }
-    std::fprintf(stderr, "%zu entries in %s order started as programs\n", entries, order);
-    return {entries, order, MedianOf(ours), MedianOf(base)};
+    std::fprintf(stderr, "%zu entries in %s order driven as programs\n", entries, order);
+    return {entries, order, WholeMedians(ours), WholeMedians(base)};
 }
 
 void PrintWhole(const std::vector<WholeRow>& rows) {
-    std::printf("\nWhole programs: started as processes on a virtual X screen, to the screen "
-                "they settle on (the baseline's filled list; the launcher's Help page, lists "
-                "loaded).\n%9s %-10s | %-22s\n",
-                "entries", "order", "start ms (base, x)");
+    std::printf("\nWhole programs: started as processes on a virtual X screen and driven with the "
+                "pointer and keys,\ntimed to the screen they settle on (start: the baseline's "
+                "filled list, the launcher's Help page with\nthe lists loaded; changes: the "
+                "filled list after the click on Save, Yes or the baseline's button).\n"
+                "%9s %-10s | %-20s | %-33s\n",
+                "entries", "order", "start ms (base, x)", "add/edit/delete ms (base)");
     for (const WholeRow& row : rows)
-        std::printf("%9zu %-10s | %7.1f (%7.1f, %4.2f)\n", row.entries, row.order, row.ours * 1e3,
-                    row.base * 1e3, row.ours / row.base);
+        std::printf("%9zu %-10s | %6.0f (%5.0f, %4.2f) | %5.0f %5.0f %5.0f (%4.0f %4.0f %4.0f)\n",
+                    row.entries, row.order, row.ours.start * 1e3, row.base.start * 1e3,
+                    row.ours.start / row.base.start, row.ours.add * 1e3, row.ours.edit * 1e3,
+                    row.ours.remove * 1e3, row.base.add * 1e3, row.base.edit * 1e3,
+                    row.base.remove * 1e3);
 }
 
 int main(int argc, char** argv) {

@@ -2,13 +2,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,9 @@ extern char** environ;
 namespace {
 
 constexpr int kTile = 16;
+// The screen is settled once it has not changed for this long.
+constexpr double kSettleSeconds = 1.0;
+constexpr double kLongestWait = 20;
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -47,13 +51,13 @@ void End(pid_t child) {
     waitpid(child, &status, 0);
 }
 
-using Picture = std::vector<unsigned short>; // dark pixels per tile
+using Picture = VirtualScreen::Picture;
 
 bool LookAlike(const Picture& a, const Picture& b) {
     int differing = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
         differing += a[i] != b[i] ? 1 : 0;
-    return differing <= 1;
+    return differing <= 2;
 }
 
 } // namespace
@@ -90,6 +94,66 @@ struct VirtualScreen::Connection {
         XDestroyImage(image);
         return tiles;
     }
+
+    // The shown top-level window of that title, as the programs name them.
+    std::optional<Window> Find(const std::string& title) const {
+        Window root = DefaultRootWindow(display);
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, root, &root, &parent, &children, &count))
+            return std::nullopt;
+        std::optional<Window> found;
+        for (unsigned i = count; i-- > 0 && !found;) {
+            // Qt names its windows in UTF-8, which XFetchName does not
+            // give; the titles looked for are plain ASCII.
+            XWindowAttributes attributes{};
+            XTextProperty name{};
+            if (XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable && XGetWMName(display, children[i], &name) &&
+                name.value) {
+                if (std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title)
+                    found = children[i];
+                XFree(name.value);
+            }
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    bool PressAt(const std::string& title, int x, int y) const {
+        const std::optional<Window> window = Find(title);
+        if (!window)
+            return false;
+        int screenX = 0;
+        int screenY = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, *window, DefaultRootWindow(display), x, y, &screenX,
+                              &screenY, &child);
+        XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+        return true;
+    }
+
+    void Type(const std::string& text) const {
+        const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+        for (const char c : text) {
+            const char name[2] = {c, 0};
+            const KeySym symbol = c == ' ' ? XK_space : XStringToKeysym(name);
+            const KeyCode key = XKeysymToKeycode(display, symbol);
+            const bool upper = c >= 'A' && c <= 'Z';
+            if (upper)
+                XTestFakeKeyEvent(display, shift, True, CurrentTime);
+            XTestFakeKeyEvent(display, key, True, CurrentTime);
+            XTestFakeKeyEvent(display, key, False, CurrentTime);
+            if (upper)
+                XTestFakeKeyEvent(display, shift, False, CurrentTime);
+        }
+        XFlush(display);
+    }
 };
 
 VirtualScreen::VirtualScreen() : connection_(std::make_unique<Connection>()) {
@@ -121,50 +185,83 @@ bool VirtualScreen::Ready() const {
     return connection_->display != nullptr;
 }
 
-double VirtualScreen::TimeToSettledScreen(const std::vector<std::string>& command, double settle) {
+VirtualScreen::Program::Program(VirtualScreen& screen, const std::vector<std::string>& command)
+    : screen_(screen) {
     // The program shows its windows on this screen, whatever platform this
     // process uses.
     const char* const platform = std::getenv("QT_QPA_PLATFORM");
     const std::string before = platform ? platform : "";
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("DISPLAY", name_.c_str(), 1);
-    const double start = Now();
-    const pid_t program = Spawn(command);
+    setenv("DISPLAY", screen.name_.c_str(), 1);
+    before_ = screen.connection_->Take();
+    start_ = Now();
+    pid_ = Spawn(command);
     if (platform)
         setenv("QT_QPA_PLATFORM", before.c_str(), 1);
     else
         unsetenv("QT_QPA_PLATFORM");
-    if (program < 0)
-        return -1;
+}
 
+VirtualScreen::Program::~Program() {
+    if (pid_ > 0)
+        End(pid_);
+}
+
+std::optional<double> VirtualScreen::Program::SettledSince(double moment, Picture before) {
+    if (pid_ <= 0)
+        return std::nullopt;
     struct Taken {
         double at;
         Picture picture;
     };
-    std::vector<Taken> pictures;
-    // The screen as it was before the program showed anything does not
-    // count as settled.
+    // The screen as it was before the action does not count as settled:
+    // the action must have shown something.
+    std::vector<Taken> pictures = {{0, std::move(before)}};
     std::optional<double> changed;
-    bool settled = false;
     for (;;) {
-        Taken taken{Now() - start, connection_->Take()};
+        Taken taken{Now() - moment, screen_.connection_->Take()};
         if (!pictures.empty() && !LookAlike(pictures.back().picture, taken.picture))
             changed = taken.at;
         pictures.push_back(std::move(taken));
-        settled = changed && pictures.back().at - *changed >= settle;
-        if (settled || pictures.back().at > 60)
+        if (changed && pictures.back().at - *changed >= kSettleSeconds)
             break;
-        if (waitpid(program, nullptr, WNOHANG) == program)
-            return -1;
+        if (pictures.back().at > kLongestWait)
+            return std::nullopt;
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return std::nullopt;
+        }
         // Xvfb draws the program's requests too: it is left time for them.
         usleep(2000);
     }
-    End(program);
-    if (!settled)
-        return -1;
     const Picture& last = pictures.back().picture;
-    for (const Taken& taken : pictures)
-        if (LookAlike(taken.picture, last))
-            return taken.at;
-    return -1;
+    for (std::size_t i = 1; i < pictures.size(); ++i)
+        if (LookAlike(pictures[i].picture, last))
+            return pictures[i].at;
+    return std::nullopt;
+}
+
+std::optional<double> VirtualScreen::Program::Started() {
+    return SettledSince(start_, before_);
+}
+
+std::optional<double> VirtualScreen::Program::Click(const std::string& title, int x, int y) {
+    Picture before = screen_.connection_->Take();
+    const double clicked = Now();
+    if (!screen_.connection_->PressAt(title, x, y))
+        return std::nullopt;
+    return SettledSince(clicked, std::move(before));
+}
+
+bool VirtualScreen::Program::TypeAt(const std::string& title, int x, int y,
+                                    const std::string& text) {
+    if (!screen_.connection_->PressAt(title, x, y))
+        return false;
+    screen_.connection_->Type(text);
+    return true;
+}
+
+std::optional<double> VirtualScreen::TimeToSettledScreen(const std::vector<std::string>& command) {
+    Program program(*this, command);
+    return program.Started();
 }

@@ -1,23 +1,27 @@
 #pragma once
 // A virtual X screen (Xvfb) for the benchmarks that start whole programs as
-// a user does, and the time from a program's start to the moment the screen
-// shows what it settles on.
+// a user does and act on their windows with the pointer and the keyboard
+// (XTest), timing each action to the moment the screen shows what the
+// program settles on.
 //
 // The screen is read back every few milliseconds and each picture is kept as
 // the count of dark pixels in each tile of 16 by 16 (text and frames are
 // dark on light faces). Once the screen has stopped changing, the program
-// has painted all it paints at start; its start time is that of the first
-// picture that already looked like the last one. The screen must have
-// changed once (the program's window shown) before it counts as settled. A blinking text cursor
-// changes one tile, so pictures that differ in one tile look alike.
+// has painted all it paints for the action; the action's time is that of
+// the first picture that already looked like the last one. A blinking text
+// cursor changes at most two tiles, one above the other, so pictures that
+// differ in two tiles look alike.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 class VirtualScreen {
   public:
+    using Picture = std::vector<unsigned short>; // dark pixels per tile
+
     // Starts Xvfb on a free display; Ready() false when that failed.
     VirtualScreen();
     ~VirtualScreen();
@@ -25,15 +29,40 @@ class VirtualScreen {
     VirtualScreen& operator=(const VirtualScreen&) = delete;
 
     bool Ready() const;
-    // ":N", for DISPLAY.
-    const std::string& Name() const { return name_; }
 
-    // Starts the program (the environment is this process's with DISPLAY
-    // set to the screen), waits until the screen has not changed for
-    // `settle` seconds, ends the program and gives the seconds from its
-    // start to the first picture like the last one; a negative number when
-    // the program ended by itself or the screen never settled.
-    double TimeToSettledScreen(const std::vector<std::string>& command, double settle = 1.5);
+    // A program started on the screen (the environment is this process's,
+    // with DISPLAY set to the screen and Qt's platform to X); ended when
+    // this goes.
+    class Program {
+      public:
+        Program(VirtualScreen& screen, const std::vector<std::string>& command);
+        ~Program();
+        Program(const Program&) = delete;
+        Program& operator=(const Program&) = delete;
+
+        // Seconds from the program's start to the screen it settles on.
+        std::optional<double> Started();
+        // Clicks at a place of the window of that title (in the window's own
+        // coordinates) and gives the seconds from the click to the screen
+        // the program settles on; nothing when there is no such window, the
+        // program ended or the screen never settled.
+        std::optional<double> Click(const std::string& title, int x, int y);
+        // Clicks at the place without waiting for the screen, then types
+        // the text there.
+        bool TypeAt(const std::string& title, int x, int y, const std::string& text);
+
+      private:
+        // Seconds from the moment to the settled screen, the screen as it
+        // was before the moment given.
+        std::optional<double> SettledSince(double moment, Picture before);
+        VirtualScreen& screen_;
+        Picture before_;
+        pid_t pid_ = -1;
+        double start_ = 0;
+    };
+
+    // Starts the program, gives its start time, and ends it.
+    std::optional<double> TimeToSettledScreen(const std::vector<std::string>& command);
 
   private:
     struct Connection;
