@@ -1,5 +1,7 @@
 #include "platform/wine.h"
 
+#include "platform/files.h"
+
 #include "platform/ansi.h"
 #include "platform/drives.h"
 #include "platform/i386_probe.h"
@@ -9,6 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +96,57 @@ bool RunInPrefix(const fs::path& program, std::vector<std::string> arguments,
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Wine's type of an image drive: a CD-ROM drive or a floppy drive, so a
+// program sees the kind of drive its disc came in.
+std::string WineDriveType(DiscKind kind) {
+    switch (kind) {
+    case DiscKind::Cd:
+        return "cdrom";
+    case DiscKind::Floppy:
+        return "floppy";
+    }
+    return "hd";
+}
+
+// The prefix's record of the drive types set in its registry, one
+// "x:type" line each.
+constexpr const char* kDriveTypesRecord = ".vantorel-drive-types";
+
+// Sets the types of the image drives in the prefix's registry
+// (HKLM\Software\Wine\Drives) through Wine's own reg program, and takes
+// back those of drives that are no longer images. Wine is asked only when
+// the types changed since the last time, so a start costs nothing more then.
+void SetWineDriveTypes(const fs::path& loader, const fs::path& prefix) {
+    std::map<std::string, std::string> wanted; // "d:" -> "cdrom"
+    for (const Drive& drive : GetDrives())
+        if (drive.discs)
+            wanted[std::string{static_cast<char>(drive.letter - 'A' + 'a'), ':'}] =
+                WineDriveType(drive.discs->kind);
+    std::string text;
+    for (const auto& [letter, type] : wanted)
+        text += letter + type + "\n";
+    const fs::path record = prefix / kDriveTypesRecord;
+    std::ifstream in(record, std::ios::binary);
+    const std::string had{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (had == text)
+        return;
+    const std::string key = R"(HKLM\Software\Wine\Drives)";
+    for (std::size_t at = 0; at + 2 <= had.size(); at = had.find('\n', at) + 1) {
+        if (!wanted.contains(had.substr(at, 2)))
+            RunInPrefix(loader, {"reg", "delete", key, "/v", had.substr(at, 2), "/f"}, prefix);
+        if (had.find('\n', at) == std::string::npos)
+            break;
+    }
+    bool done = true;
+    for (const auto& [letter, type] : wanted)
+        done =
+            RunInPrefix(loader, {"reg", "add", key, "/v", letter, "/t", "REG_SZ", "/d", type, "/f"},
+                        prefix) &&
+            done;
+    if (done)
+        ReplaceHostFile(record, [&](const BytePieces& write) { return write(text); });
+}
+
 } // namespace
 
 bool SettleWinePrefix() {
@@ -169,6 +225,7 @@ HostCommand WineCommand(const fs::path& loader, const std::string& program,
     // Wine keeps its registry in the prefix once it is set up.
     std::error_code error;
     const fs::path prefix = PrepareWinePrefix();
+    SetWineDriveTypes(loader, prefix);
     command.failureWindow =
         fs::exists(prefix / "system.reg", error) ? kFailureWindow : kNewPrefixFailureWindow;
     command.failureOfQuickEnd = WineFailure;

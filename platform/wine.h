@@ -3,7 +3,10 @@
 // (the root's `wine` folder), made on first use. Wine keeps its drive letters
 // as links in the prefix's `dosdevices` folder; before each start they are
 // made to match the stand-in's drives, so a Windows program sees the same
-// paths under Wine as under the stand-in.
+// paths under Wine as under the stand-in. A drive that is a disc image is
+// given Wine's drive type for it (CD-ROM or floppy) in the prefix's
+// registry, through Wine's own reg program, whenever the types change; Wine
+// takes it when its server for the prefix next starts.
 //
 // Debian's Wine (the `wine` command in /usr/bin) has a loader for each width
 // of program in /usr/lib/wine: `wine64` for 64-bit programs and `wine` for
