@@ -76,6 +76,7 @@ RecordedSetup RunRecordedSetup(const std::string& name, const std::string& setup
     const bool inWine = StartsWindowsProgram(start->commandLine);
     if (inWine)
         win::SettleWinePrefix();
+    const auto registryBefore = inWine ? ReadWineRegistry() : std::map<std::string, std::string>();
     const Snapshot before = TakeSnapshot();
     SetupCopies copies(before);
     BecomeSubreaper();
@@ -96,9 +97,16 @@ RecordedSetup RunRecordedSetup(const std::string& name, const std::string& setup
     if (inWine)
         win::SettleWinePrefix();
     recorded.changes = CompareSnapshots(before, TakeSnapshot(), copies);
-    if (recorded.changes.empty())
+    if (inWine)
+        recorded.registry = CompareRegistry(registryBefore, ReadWineRegistry());
+    if (recorded.changes.empty() && recorded.registry.changes.empty())
         return recorded;
     recorded.record = WriteSetupRecord(name, recorded.changes, copies);
+    WriteRegistryRecord(recorded.registry, recorded.record->folder);
+    if (inWine)
+        recorded.record->registry = {recorded.registry.Count("added"),
+                                     recorded.registry.Count("changed"),
+                                     recorded.registry.Count("deleted")};
     KeepSetupRecord(name, recorded.record->folder);
     return recorded;
 }

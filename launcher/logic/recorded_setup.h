@@ -7,6 +7,7 @@
 // "NAME<TAB>FOLDER" each), so that the setup can be undone by that name.
 
 #include "launcher/logic/program_start.h"
+#include "launcher/logic/registry_changes.h"
 #include "launcher/logic/setup_changes.h"
 #include "launcher/logic/setup_record.h"
 #include "launcher/logic/setup_run_wait.h"
@@ -20,6 +21,8 @@ struct RecordedSetup {
     StartResult start;
     SetupEnd end;
     SetupChanges changes;
+    // Wine's registry, for a Windows setup.
+    RegistryChanges registry;
     // None when the setup changed nothing, or could not be started.
     std::optional<SetupRecord> record;
 };

@@ -222,8 +222,13 @@ std::vector<std::string> SetupSummary(const SetupChanges& changes, const SetupRe
             Counted(changes.deletedFolders.size(), "folder", "folders"),
         "Folders: " + Joined(outermost),
         "Programs: " + Joined(record.programs),
-        "Record: " + record.folder + "\\unin.ini",
     };
+    if (record.registry)
+        lines.push_back("Registry: " + Counted(record.registry->added, "key", "keys") + " added, " +
+                        std::to_string(record.registry->changed) + " changed, " +
+                        std::to_string(record.registry->deleted) + " deleted (" + record.folder +
+                        "\\unin.bak\\registry.ini)");
+    lines.push_back("Record: " + record.folder + "\\unin.ini");
     if (!record.notRestorable.empty())
         lines.push_back("Not restorable (no earlier copy): " + Joined(record.notRestorable));
     return lines;

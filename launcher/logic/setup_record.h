@@ -19,6 +19,7 @@
 #include "launcher/logic/setup_changes.h"
 #include "launcher/logic/setup_copies.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ struct SetupRecord {
     std::vector<std::string> notRestorable;
     // The DOS and Windows programs among the added files.
     std::vector<std::string> programs;
+    // For a Windows setup, how many of Wine's registry keys it added,
+    // changed and deleted (registry_changes.h).
+    struct RegistryCounts {
+        std::size_t added = 0;
+        std::size_t changed = 0;
+        std::size_t deleted = 0;
+    };
+    std::optional<RegistryCounts> registry;
 };
 
 // The deepest folder (a Windows path without a trailing backslash) that
@@ -46,6 +55,6 @@ SetupRecord WriteSetupRecord(const std::string& title, const SetupChanges& chang
 
 // The summary that the launcher shows of a setup's record, a line each:
 // how many files and folders it added, changed and deleted, the folders it
-// added (the outermost of each tree), the programs among its files and
-// where the record is.
+// added (the outermost of each tree), the programs among its files, for a
+// Windows setup the registry keys, and where the record is.
 std::vector<std::string> SetupSummary(const SetupChanges& changes, const SetupRecord& record);

@@ -4,6 +4,7 @@
 #include "platform/kept_folders.h"
 #include "remove/logic/batch_script.h"
 #include "remove/logic/restore_backups.h"
+#include "remove/logic/restore_registry.h"
 #include "remove/logic/uninstall_log.h"
 
 namespace uninstall {
@@ -65,6 +66,7 @@ void Uninstall(const LineList& un, LineList& batfile, std::string_view installDi
     DeleteLoggedEntries(un, WrittenFiles::Read(installDir));
     // The user's files that the installer replaced come back before the
     // script may take the folder that keeps them.
+    RestoreRegistry(installDir);
     RestoreKeptFiles(installDir);
     ClearReadOnly(std::string(installDir) + "\\remove.exe");
     StartBatchScript(wait);

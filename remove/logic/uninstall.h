@@ -20,7 +20,8 @@ namespace uninstall {
 void DeleteLoggedEntries(const LineList& un, const WrittenFiles& written = {});
 
 // Checks the log, writes the batch script, deletes the logged entries,
-// puts back the files the installer kept (raising, and starting no script,
+// takes back a recorded setup's changes to Wine's registry, puts back the
+// files the installer kept (raising, and starting no script,
 // when one cannot be put back), clears the read-only attribute of remove's own program file (the
 // script waits until it can delete it) and starts the script, waiting for its end when asked.
 // Nothing is deleted when the log is incomplete or unsafe or the script cannot be written.

@@ -9,6 +9,7 @@
 #include "common/line_list.h"
 #include "platform/processes.h"
 #include "platform/wine.h"
+#include "platform/wine_registry.h"
 #include "remove/logic/install_folder.h"
 #include "remove/logic/leftovers.h"
 #include "tests/processes/hello_programs.h"
@@ -18,6 +19,7 @@
 #include "tests/support/temp_root.h"
 
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -230,7 +232,39 @@ class WindowsSetupTest : public DosSetupTest {
         // What Wine makes of a new prefix is there before the setup.
         ASSERT_TRUE(win::SettleWinePrefix());
         before_ = TreeUnder(c);
+        registryBefore_ = Registry();
     }
+
+    // Wine's registry files, key by key.
+    static std::map<std::string, win::RegistryText> Registry() {
+        std::map<std::string, win::RegistryText> files;
+        for (const std::string& name : win::WineRegistryFileNames())
+            files[name] = win::ParseRegistryText(TempRoot::readFile(win::WineRegistryFile(name)));
+        return files;
+    }
+
+    // Every key of every registry file holds the values it held before the
+    // setup, and no key is added or missing.
+    void ExpectRegistryAsBefore() const {
+        for (const auto& [name, now] : Registry()) {
+            const win::RegistryText& was = registryBefore_.at(name);
+            std::vector<std::string> keysNow = now.keys;
+            std::vector<std::string> keysThen = was.keys;
+            std::ranges::sort(keysNow);
+            std::ranges::sort(keysThen);
+            EXPECT_EQ(keysNow, keysThen) << name;
+            for (const std::string& key : was.keys) {
+                if (!now.sections.contains(key))
+                    continue;
+                EXPECT_TRUE(win::SameRegistryValues(was.sections.at(key), now.sections.at(key)))
+                    << name << ": " << key << "\nthen:\n"
+                    << was.sections.at(key) << "now:\n"
+                    << now.sections.at(key);
+            }
+        }
+    }
+
+    std::map<std::string, win::RegistryText> registryBefore_;
 };
 
 TEST_F(WindowsSetupTest, AnInstallerKeptThenRemovedLeavesTheDriveAsBefore) {
@@ -240,14 +274,23 @@ TEST_F(WindowsSetupTest, AnInstallerKeptThenRemovedLeavesTheDriveAsBefore) {
     const ProgramRun setup = Run("launcher", {"--setup", "Recorded", "--record"});
     ASSERT_EQ(setup.exitCode, 0) << setup.err;
     EXPECT_NE(setup.out.find("\nAdded: 4 files, 3 folders\n"), std::string::npos) << setup.out;
-    EXPECT_NE(setup.out.find("\nPrograms: C:\\Program Files\\Recorded\\UNINST.EXE\n"
-                             "Record: C:\\Program Files\\Recorded\\unin.ini\n"),
+    EXPECT_NE(setup.out.find("\nPrograms: C:\\Program Files\\Recorded\\UNINST.EXE\nRegistry: "),
               std::string::npos)
         << setup.out;
+    EXPECT_NE(setup.out.find("\nRecord: C:\\Program Files\\Recorded\\unin.ini\n"),
+              std::string::npos)
+        << setup.out;
+    const std::string userKeys = TempRoot::readFile(win::WineRegistryFile("user.reg"));
+    EXPECT_NE(userKeys.find("\n[Software\\\\Recorded] "), std::string::npos);
+    const std::string recorded =
+        TempRoot::readFile(root.driveC() / "Program Files/Recorded/unin.bak/registry.ini");
+    EXPECT_NE(recorded.find("user.reg\tadded\tSoftware\\\\Recorded\r\n"), std::string::npos)
+        << recorded;
     const ProgramRun removal =
         Run("remove", {"--unattended", "--folder", "C:\\Program Files\\Recorded"});
     EXPECT_EQ(removal.exitCode, 0) << removal.err;
     ExpectDriveAsBefore();
+    ExpectRegistryAsBefore();
 }
 
 TEST_F(DosSetupTest, AKilledSetupFailsKeepsItsRecordAndIsUndoneWhole) {
