@@ -1,72 +1,11 @@
 ; HELLOWIN.EXE: a small 64-bit Windows console program to try the road from
 ; a catalogue entry to Windows programs. It writes HELLO.TXT into its current
 ; directory: a greeting line, then its command line, then exits.
-; The whole executable is laid out here by hand: headers, one section with
-; the code, the imports from KERNEL32.DLL and the data.
-; Build: nasm -f bin -o HELLOWIN.EXE hello_windows.asm
+; The whole executable is laid out by hand: the headers (pe64_console.inc),
+; then one section with the code, the imports from KERNEL32.DLL and the data.
+; Build: nasm -f bin -I media/hello/ -o HELLOWIN.EXE hello_windows.asm
 
-        bits    64
-
-IMAGE_BASE      equ     0x140000000
-SECTION_RVA     equ     0x1000
-FILE_ALIGN      equ     0x200
-%define RVA(label) ((label) - section_start + SECTION_RVA)
-
-; ---- DOS header: only the signature and the offset of the PE header count
-dos_header:
-        dw      'MZ'
-        times   0x3C - ($ - dos_header) db 0
-        dd      pe_header
-
-; ---- PE signature and file header
-pe_header:
-        dd      'PE'                    ; "PE\0\0"
-        dw      0x8664                  ; x86-64
-        dw      1                       ; one section
-        dd      0, 0, 0                 ; time stamp, no symbols
-        dw      optional_end - optional_header
-        dw      0x0023                  ; executable, no relocations, large addresses
-
-; ---- optional header (PE32+)
-optional_header:
-        dw      0x020B                  ; PE32+
-        db      0, 0                    ; linker version
-        dd      section_raw_size        ; size of code
-        dd      0, 0                    ; initialised, uninitialised data
-        dd      RVA(start)              ; entry point
-        dd      SECTION_RVA             ; base of code
-        dq      IMAGE_BASE
-        dd      SECTION_RVA             ; section alignment
-        dd      FILE_ALIGN              ; file alignment
-        dw      6, 0                    ; operating system version
-        dw      0, 0                    ; image version
-        dw      6, 0                    ; subsystem version
-        dd      0                       ; reserved
-        dd      SECTION_RVA + ((section_raw_size + 0xFFF) & ~0xFFF) ; size of image
-        dd      FILE_ALIGN              ; size of headers
-        dd      0                       ; checksum
-        dw      3                       ; console subsystem
-        dw      0                       ; no DLL characteristics
-        dq      0x100000, 0x1000        ; stack reserve, commit
-        dq      0x100000, 0x1000        ; heap reserve, commit
-        dd      0                       ; loader flags
-        dd      16                      ; data directories
-        dd      0, 0                                    ; exports
-        dd      RVA(import_descriptors), import_descriptors_size
-        times   14 dd 0, 0                              ; the rest: none
-optional_end:
-
-; ---- section table
-        db      '.text', 0, 0, 0
-        dd      section_raw_size        ; virtual size
-        dd      SECTION_RVA
-        dd      section_raw_size        ; size of raw data
-        dd      section_start           ; its offset in the file
-        dd      0, 0                    ; relocations, line numbers
-        dw      0, 0
-        dd      0xE0000060              ; code, data; execute, read, write
-
-        times   FILE_ALIGN - ($ - $$) db 0
+%include "pe64_console.inc"
 
 ; ---- the section
 section_start:
