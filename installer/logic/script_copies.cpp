@@ -18,7 +18,9 @@ ScriptPlan PlanScript(const LineList& script, const InstallDirectories& director
                 {i, sourcePrefix + line, targetPrefix + MapFileName(line), targetPrefix});
         if (line.front() == ':') {
             targetPrefix = SectionTarget(std::string_view(line).substr(1), directories);
-            sourcePrefix = directories.source + '\\';
+            // A drive's root (D:\ of a disc) has its backslash already.
+            sourcePrefix =
+                directories.source.ends_with('\\') ? directories.source : directories.source + '\\';
             copying = true;
         }
     }

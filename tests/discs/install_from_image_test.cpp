@@ -41,7 +41,8 @@ TEST_F(RootTest, InstallerInstallsTheSampleFromAnImage) {
     EXPECT_EQ(FileChecksum(image), checksum);
     // What the installer read from D:\ is what the image holds.
     EXPECT_EQ(TempRoot::readFile(driveD / "SAMPLE.DAT"), files.at("SAMPLE.DAT"));
-    EXPECT_NE(TempRoot::readFile(log).find("D:\\"), std::string::npos) << TempRoot::readFile(log);
+    EXPECT_NE(TempRoot::readFile(log).find("Copied D:\\SAMPLE.DAT to "), std::string::npos)
+        << TempRoot::readFile(log);
 }
 
 } // namespace
