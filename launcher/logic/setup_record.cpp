@@ -1,6 +1,7 @@
 #include "launcher/logic/setup_record.h"
 
 #include "common/line_list.h"
+#include "launcher/logic/appended_lines.h"
 #include "platform/drives.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -91,11 +94,31 @@ std::string GroupFolder(const std::vector<std::string>& addedFolders,
 // Keeps the earlier content of the changed and deleted files in unin.bak,
 // numbered as the installer numbers its backups; returns the files that no
 // copy covers.
+// The lines the setup appended to a file that the user edits too, when
+// that is all it did to it.
+std::optional<std::vector<std::string>> AppendedLinesOf(const DriveEntry& entry,
+                                                        const SetupCopies& copies) {
+    const auto copy = copies.CopyOf(entry.letter, entry.relative);
+    if (!copy || !IsLineEditedFile(entry.relative))
+        return std::nullopt;
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    return AppendedLines(read(*copy), read(entry.host));
+}
+
 std::vector<std::string> KeepEarlierFiles(const SetupChanges& changes, SetupCopies& copies,
                                           const std::string& recordFolder) {
     std::vector<std::string> notRestorable;
     LineList index;
+    LineList appended;
     const std::string backups = recordFolder + "\\unin.bak";
+    win::CreateDirectoryA(backups);
+    for (const DriveEntry& entry : changes.changedFiles)
+        if (const auto lines = AppendedLinesOf(entry, copies))
+            for (const std::string& line : *lines)
+                appended.add(entry.WindowsPath() + '\t' + line);
     for (const auto* entries : {&changes.changedFiles, &changes.deletedFiles})
         for (const DriveEntry& entry : *entries) {
             const std::string original = entry.WindowsPath();
@@ -103,8 +126,8 @@ std::vector<std::string> KeepEarlierFiles(const SetupChanges& changes, SetupCopi
                 notRestorable.push_back(original);
                 continue;
             }
-            if (index.empty())
-                win::CreateDirectoryA(backups);
+            if (entries == &changes.changedFiles && AppendedLinesOf(entry, copies))
+                continue;
             char number[16];
             std::snprintf(number, sizeof number, "%08zu", index.count() + 1);
             const auto kept = win::ToHostPath(backups + '\\' + number);
@@ -114,6 +137,8 @@ std::vector<std::string> KeepEarlierFiles(const SetupChanges& changes, SetupCopi
         }
     if (!index.empty())
         index.saveToFile(backups + "\\index.ini");
+    if (!appended.empty())
+        appended.saveToFile(backups + "\\lines.ini");
     return notRestorable;
 }
 

@@ -7,7 +7,10 @@
 // files. The group line names the folder the setup added to a Start Menu. The earlier
 // content of the files the setup changed or deleted is kept beside it in
 // unin.bak, in the form of the installer's own backups, so that the
-// removal puts them back byte for byte; and there, in written.ini, the
+// removal puts them back byte for byte, except the lines that the setup
+// only appended to AUTOEXEC.BAT, CONFIG.SYS, WIN.INI or SYSTEM.INI: those are
+// in lines.ini, "file<TAB>line" each, for the removal to take out one by
+// one (appended_lines.h); and there, in written.ini, the
 // added files' stamps, by which the removal tells a file that changed since
 // the setup (the user's now: it is kept and asked about).
 //

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/kept_folders.h"
+#include "remove/logic/added_lines.h"
 #include "remove/logic/batch_script.h"
 #include "remove/logic/restore_backups.h"
 #include "remove/logic/restore_registry.h"
@@ -68,6 +69,7 @@ void Uninstall(const LineList& un, LineList& batfile, std::string_view installDi
     // script may take the folder that keeps them.
     RestoreRegistry(installDir);
     RestoreKeptFiles(installDir);
+    TakeOutAddedLines(installDir);
     ClearReadOnly(std::string(installDir) + "\\remove.exe");
     StartBatchScript(wait);
 }

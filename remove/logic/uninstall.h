@@ -21,7 +21,8 @@ void DeleteLoggedEntries(const LineList& un, const WrittenFiles& written = {});
 
 // Checks the log, writes the batch script, deletes the logged entries,
 // takes back a recorded setup's changes to Wine's registry, puts back the
-// files the installer kept (raising, and starting no script,
+// files the installer kept and takes out the lines a recorded setup
+// appended (raising, and starting no script,
 // when one cannot be put back), clears the read-only attribute of remove's own program file (the
 // script waits until it can delete it) and starts the script, waiting for its end when asked.
 // Nothing is deleted when the log is incomplete or unsafe or the script cannot be written.

@@ -188,6 +188,26 @@ TEST_F(DosSetupTest, AFileChangedSinceTheSetupIsKeptAndAskedAbout) {
     EXPECT_EQ(TreeUnder(c), expected);
 }
 
+// The line the setup appended to AUTOEXEC.BAT is taken out alone: a line
+// the user added after it stays.
+TEST_F(DosSetupTest, TheLineAppendedToAutoexecIsTakenOutAndTheUsersLinesStay) {
+    if (const std::string missing = Missing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    LayOut();
+    ASSERT_EQ(Run("launcher", {"--setup", "Game", "--record"}).exitCode, 0);
+    const fs::path c = root.driveC();
+    EXPECT_EQ(TempRoot::readFile(c / "GAME/unin.bak/lines.ini"),
+              "C:\\AUTOEXEC.BAT\tSET GAME=C:\\GAME\r\n");
+    TempRoot::writeFile(c / "AUTOEXEC.BAT",
+                        "PATH C:\\DOS\r\nSET GAME=C:\\GAME\r\nSET BLASTER=A220\r\n");
+
+    const ProgramRun removal = Run("remove", {"--unattended", "--folder", "C:\\GAME"});
+    EXPECT_EQ(removal.exitCode, 0) << removal.err;
+    std::map<std::string, std::string> expected = before_;
+    expected["AUTOEXEC.BAT"] = "PATH C:\\DOS\r\nSET BLASTER=A220\r\n";
+    EXPECT_EQ(TreeUnder(c), expected);
+}
+
 TEST_F(DosSetupTest, AnUndoneSetupIsForgotten) {
     if (const std::string missing = Missing(); !missing.empty())
         GTEST_SKIP() << missing;
