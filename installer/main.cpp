@@ -90,7 +90,11 @@ int main(int argc, char** argv) {
             options.log = std::filesystem::path(*file);
         const int status = RunUnattendedInstall(options, std::cerr, ErrorTerminalColumns());
         // The command ends once the new group is in the desktop's menu too.
-        return progman::UpdateDesktopMenuWithoutWindow(argv[0]).failures.empty() ? status : 1;
+        return progman::UpdateDesktopMenuWithoutWindow(argv[0],
+                                                       win::DesktopMenuScope::ChangedGroups)
+                       .failures.empty()
+                   ? status
+                   : 1;
     }
 
     // The window's start-up takes the current directory as the source.

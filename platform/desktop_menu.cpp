@@ -5,11 +5,14 @@
 #include "platform/shell_links.h"
 #include "platform/unique_fd.h"
 
+#include "platform/time_stamps.h"
+
 #include "common/text_order.h"
 
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -31,6 +36,9 @@ constexpr std::string_view kKeyName = "X-Vantorel-Root";
 // The root's folder, so that a later reconcile of any root can tell that
 // this root has gone and take its files away.
 constexpr std::string_view kFolderName = "X-Vantorel-Root-Folder";
+// In a group's ".directory" file: the group folder as it was read.
+constexpr std::string_view kGroupFolderName = "X-Vantorel-Group-Folder";
+constexpr std::string_view kUnsettled = "unsettled";
 constexpr std::string_view kOurNames = "vantorel-";
 constexpr std::size_t kLongestEscapedName = 100;
 
@@ -305,8 +313,25 @@ struct MenuItem {
 
 struct MenuGroup {
     std::string name;
-    std::string id; // escaped
+    std::string id;    // escaped
+    std::string stamp; // the folder as it was read
 };
+
+// The group folder's device, inode and change time, or "unsettled" while it
+// changed so recently that a later change could still keep the same time:
+// a stamp that matches the folder proves its items are as they were read.
+std::string FolderStamp(const fs::path& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        return std::string(kUnsettled);
+    const auto changed = std::chrono::seconds(status.st_mtim.tv_sec) +
+                         std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    if (!IsSettledStamp(now - changed))
+        return std::string(kUnsettled);
+    return std::to_string(status.st_dev) + "." + std::to_string(status.st_ino) + "." +
+           std::to_string(std::chrono::nanoseconds(changed).count());
+}
 
 // One file the mirror wants, told by what it is made from.
 struct Wanted {
@@ -316,16 +341,29 @@ struct Wanted {
 
 class Mirror {
   public:
-    Mirror(const DesktopMenuFolders& folders, const DesktopMenuIcons& icons)
-        : folders_(folders), icons_(icons), key_(DesktopMenuKey()), prefix_(DesktopMenuPrefix()),
-          folder_(EncodeFolder(CanonicalRoot())) {
+    Mirror(const DesktopMenuFolders& folders, const DesktopMenuIcons& icons, DesktopMenuScope scope)
+        : folders_(folders), icons_(icons), scope_(scope), key_(DesktopMenuKey()),
+          prefix_(DesktopMenuPrefix()), folder_(EncodeFolder(CanonicalRoot())) {
         const auto progman = ToHostPath(RequireWindowsDirectory() + "\\PROGMAN.EXE");
         progman_ = progman ? progman->string() : std::string();
         root_ = RootDirectory().string();
     }
 
     DesktopMenuResult Run() {
-        if (!MirrorTurnedOff())
+        const UniqueFd turn = TakeTurn();
+        if (!turn)
+            return std::move(result_);
+        const bool off = MirrorTurnedOff();
+        switch (scope_) {
+        case DesktopMenuScope::Everything:
+            break;
+        case DesktopMenuScope::ChangedGroups:
+            // Turned off, everything of the root goes.
+            if (!off)
+                only_ = ChangedGroupIds();
+            break;
+        }
+        if (!off)
             CollectGroups();
         const std::array<std::pair<const fs::path*, std::string_view>, 4> places = {
             std::pair{&folders_.applications, std::string_view(".desktop")},
@@ -341,6 +379,61 @@ class Mirror {
     }
 
   private:
+    // Waits until no other reconcile runs, in this process or another; the
+    // lock holds while the descriptor is open.
+    UniqueFd TakeTurn() {
+        std::error_code error;
+        fs::create_directories(folders_.applications, error);
+        UniqueFd folder(::open(folders_.applications.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        int locked = -1;
+        while (folder && (locked = ::flock(folder.get(), LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (!folder || locked != 0) {
+            result_.failures.push_back("Cannot lock folder " + folders_.applications.string());
+            return {};
+        }
+        return folder;
+    }
+
+    // The group an id names: our prefix, then the escaped group name, which
+    // holds neither "-" nor ".".
+    std::string GroupIdOf(std::string_view name) const {
+        return std::string(name.substr(0, name.find_first_of("-.", prefix_.size())));
+    }
+
+    // The groups whose folder differs from what their ".directory" file
+    // records, new ones and those whose folder has gone.
+    std::set<std::string> ChangedGroupIds() const {
+        std::set<std::string> changed;
+        const UniqueFd directories(
+            ::open(folders_.directories.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        std::set<std::string> gone;
+        if (directories)
+            for (const std::string& name : ListNames(directories.get(), ".directory").ours)
+                gone.insert(GroupIdOf(name));
+        const auto programs = ToHostPath(RequireWindowsDirectory() + "\\Start Menu\\Programs");
+        std::error_code error;
+        if (programs)
+            for (const auto& entry : fs::directory_iterator(*programs, error)) {
+                if (!entry.is_directory(error))
+                    continue;
+                const std::string id =
+                    prefix_ + EscapeName(Utf8ToAnsi(entry.path().filename().string()));
+                gone.erase(id);
+                struct stat identity {};
+                const auto recorded = directories
+                                          ? ReadAt(directories.get(), id + ".directory", identity)
+                                          : std::nullopt;
+                const auto stamp = recorded && CarriesKey(*recorded, key_)
+                                       ? MarkValue(*recorded, kGroupFolderName)
+                                       : std::nullopt;
+                if (!stamp || *stamp == kUnsettled || *stamp != FolderStamp(entry.path()))
+                    changed.insert(id);
+            }
+        changed.insert(gone.begin(), gone.end());
+        return changed;
+    }
+
     void CollectGroups() {
         const auto programs = ToHostPath(RequireWindowsDirectory() + "\\Start Menu\\Programs");
         std::error_code error;
@@ -350,8 +443,13 @@ class Mirror {
         for (const auto& entry : fs::directory_iterator(*programs, error)) {
             if (!entry.is_directory(error))
                 continue;
-            MenuGroup group{Utf8ToAnsi(entry.path().filename().string()), {}};
+            MenuGroup group{Utf8ToAnsi(entry.path().filename().string()), {}, {}};
             group.id = prefix_ + EscapeName(group.name);
+            if (only_ && !only_->contains(group.id))
+                continue;
+            // Stamped before its items are read: a change while they are
+            // read leaves a stamp that no longer matches.
+            group.stamp = FolderStamp(entry.path());
             const std::size_t groupIndex = groups_.size();
             groups_.push_back(group);
             Want(kDirectories, group.id + ".directory", {Wanted::Kind::Directory, groupIndex});
@@ -452,7 +550,7 @@ class Mirror {
                            EscapeValue(AnsiToUtf8(group.name)) + "\n";
         if (!groupIcon_.empty())
             text += "Icon=" + group.id + "\n";
-        return text + TextMarks(key_, folder_).substr(1);
+        return text + std::string(kGroupFolderName) + "=" + group.stamp + TextMarks(key_, folder_);
     }
 
     std::string MenuFile(const MenuGroup& group) const {
@@ -489,6 +587,8 @@ class Mirror {
         const Names names = ListNames(directory.get(), extension);
         SweepGoneRoots(directory.get(), folder, names.others);
         for (const std::string& name : names.ours) {
+            if (only_ && !only_->contains(GroupIdOf(name)))
+                continue;
             const auto found = wanted.find(name);
             struct stat identity {};
             const auto existing = ReadAt(directory.get(), name, identity);
@@ -681,6 +781,9 @@ class Mirror {
 
     const DesktopMenuFolders& folders_;
     const DesktopMenuIcons& icons_;
+    const DesktopMenuScope scope_;
+    // The ids of the groups to bring in step; none: all.
+    std::optional<std::set<std::string>> only_;
     const std::string key_;
     const std::string prefix_;
     const std::string folder_; // the root's folder, encoded
@@ -716,11 +819,11 @@ std::string DesktopMenuPrefix() {
     return "vantorel-" + DesktopMenuKey().substr(0, 8) + "-";
 }
 
-DesktopMenuResult ReconcileDesktopMenu(const DesktopMenuIcons& icons) {
+DesktopMenuResult ReconcileDesktopMenu(const DesktopMenuIcons& icons, DesktopMenuScope scope) {
     const auto folders = GetDesktopMenuFolders();
     if (!folders)
         return {0, 0, {"No folder for the desktop's menu: neither XDG_DATA_HOME nor HOME is set"}};
-    return Mirror(*folders, icons).Run();
+    return Mirror(*folders, icons, scope).Run();
 }
 
 std::string QuoteExecArgument(std::string_view argument) {

@@ -14,6 +14,12 @@
 //
 // The root's file `desktop_menu` turns the mirror off when its first line is
 // "off"; the next reconcile then removes what the root had put there.
+//
+// A group's ".directory" file also records the group folder as the mirror
+// last read it (device, inode and change time), so a later reconcile can
+// leave the groups alone that did not change since, whatever their size.
+// Reconciles of any root take turns: each holds a lock on the applications
+// folder while it reads and writes.
 
 #include <cstddef>
 #include <filesystem>
@@ -62,7 +68,16 @@ struct DesktopMenuResult {
 // removes the files of roots that have gone. After a change it touches the
 // applications folder, as menu caches expect; it makes no MIME cache (the
 // entries declare no file types) and removes one that maps no type at all.
-DesktopMenuResult ReconcileDesktopMenu(const DesktopMenuIcons& icons);
+//
+// With DesktopMenuScope::ChangedGroups only the groups are brought to the
+// Start Menu whose folder is not as their ".directory" file records it (new
+// groups, changed ones, gone ones): a shortcut rewritten in place, or a
+// target that came or went, is then seen only with the group's next change
+// or the next reconcile of everything.
+enum class DesktopMenuScope { Everything, ChangedGroups };
+
+DesktopMenuResult ReconcileDesktopMenu(const DesktopMenuIcons& icons,
+                                       DesktopMenuScope scope = DesktopMenuScope::Everything);
 
 // A command line argument quoted for an Exec key, as the Desktop Entry
 // format reads it (before the key's own string escapes).

@@ -69,7 +69,11 @@ int main(int argc, char** argv) {
                                                                : uninstall::LeftoverAnswer::Keep,
                                                            std::cerr);
         // The command ends once the desktop's menu has lost the group too.
-        return progman::UpdateDesktopMenuWithoutWindow(argv[0]).failures.empty() ? status : 1;
+        return progman::UpdateDesktopMenuWithoutWindow(argv[0],
+                                                       win::DesktopMenuScope::ChangedGroups)
+                       .failures.empty()
+                   ? status
+                   : 1;
     }
 
     win::RequireDisplay("--unattended [--folder DIR]");

@@ -70,7 +70,7 @@ void Tcopyfiles::FormActivate() {
     }
     // The new group shows in the desktop's menu without waiting for Program
     // Manager to look at the disk.
-    progman::UpdateDesktopMenu();
+    progman::UpdateDesktopMenu(win::DesktopMenuScope::ChangedGroups);
 }
 
 bool Tcopyfiles::AskToUndo() {

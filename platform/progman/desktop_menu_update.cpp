@@ -9,59 +9,89 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <map>
+#include <mutex>
 
 namespace progman {
 namespace {
 
 constexpr int kIconSize = 32;
 
-std::string Png(const QIcon& icon) {
-    if (icon.isNull())
+// The icon as PNG bytes, never larger than the menu's icons, as a QIcon
+// hands out its pixmap: smaller ones are left as they are.
+std::string Png(QImage image) {
+    if (image.isNull())
         return {};
+    if (image.width() > kIconSize || image.height() > kIconSize)
+        image = image.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    icon.pixmap(kIconSize, kIconSize).toImage().save(&buffer, "PNG");
+    image.save(&buffer, "PNG");
     return bytes.toStdString();
 }
 
-// The PNG of an item's icon. Drawn icons are made once for each kind, and a
-// program's kind and own icon are read once for each program file while it
-// stays as it was, as one run may ask for many thousands of items that start
-// the same few programs.
+std::string Png(const QIcon& icon) {
+    return icon.isNull() ? std::string() : Png(icon.pixmap(kIconSize, kIconSize).toImage());
+}
+
+// The drawn icons, made once, on the thread that first asks: the one that
+// owns the display, as drawing needs it.
+struct DrawnIcons {
+    std::array<std::string, 6> kinds; // by ItemKind
+    std::string group;
+};
+
+const DrawnIcons& Drawn() {
+    static const DrawnIcons drawn = [] {
+        DrawnIcons icons;
+        for (std::size_t kind = 0; kind < icons.kinds.size(); ++kind)
+            icons.kinds[kind] = Png(ItemIcon(static_cast<ItemKind>(kind)));
+        icons.group = Png(GroupIcon());
+        return icons;
+    }();
+    return drawn;
+}
+
+std::string DrawnPng(ItemKind kind) {
+    return Drawn().kinds[static_cast<std::size_t>(kind)];
+}
+
+// The PNG of an item's icon. A program's kind and own icon are read once
+// for each program file while it stays as it was, as one run may ask for
+// many thousands of items that start the same few programs. Any thread may
+// ask once the drawn icons are made.
 std::string ItemIconPng(std::string_view targetPath) {
-    static std::map<ItemKind, std::string> drawn;
+    static std::mutex guard;
     static FileFactsCache<std::string> programs; // by the program's host path
-    const auto drawnPng = [](ItemKind kind) {
-        std::string& icon = drawn[kind];
-        if (icon.empty())
-            icon = Png(ItemIcon(kind));
-        return icon;
-    };
     const auto host = win::ToHostPath(targetPath);
     if (!host)
-        return drawnPng(ItemKind::MissingFile);
+        return DrawnPng(ItemKind::MissingFile);
+    const std::lock_guard lock(guard);
     return programs.Get(*host, [&](const std::filesystem::path& program) {
         const ItemKind kind = KindOfHostFile(program);
         if (kind == ItemKind::WindowsProgram)
-            if (std::string own = Png(ProgramOwnIcon(program)); !own.empty())
+            if (std::string own = Png(ProgramOwnImage(program)); !own.empty())
                 return own;
-        return drawnPng(kind);
+        return DrawnPng(kind);
     });
 }
 
 } // namespace
 
-win::DesktopMenuResult UpdateDesktopMenu() {
-    static const std::string groupIcon = Png(GroupIcon());
+void PrepareDesktopMenuIcons() {
+    Drawn();
+}
+
+win::DesktopMenuResult UpdateDesktopMenu(win::DesktopMenuScope scope) {
     win::DesktopMenuResult result;
     try {
-        result = win::ReconcileDesktopMenu({ItemIconPng, groupIcon});
+        result = win::ReconcileDesktopMenu({ItemIconPng, Drawn().group}, scope);
     } catch (const std::exception& failure) {
         result.failures.push_back(failure.what());
     }
@@ -70,9 +100,10 @@ win::DesktopMenuResult UpdateDesktopMenu() {
     return result;
 }
 
-win::DesktopMenuResult UpdateDesktopMenuWithoutWindow(const char* programName) {
+win::DesktopMenuResult UpdateDesktopMenuWithoutWindow(const char* programName,
+                                                      win::DesktopMenuScope scope) {
     if (QGuiApplication::instance())
-        return UpdateDesktopMenu();
+        return UpdateDesktopMenu(scope);
     // The platform is chosen by argument, not by QT_QPA_PLATFORM: Program
     // Manager, started later by the same command, must still find the
     // user's display.
@@ -88,7 +119,7 @@ win::DesktopMenuResult UpdateDesktopMenuWithoutWindow(const char* programName) {
     win::DesktopMenuResult result;
     {
         const QGuiApplication drawing(count, arguments);
-        result = UpdateDesktopMenu();
+        result = UpdateDesktopMenu(scope);
     }
     qInstallMessageHandler(previous);
     return result;

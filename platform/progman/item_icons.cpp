@@ -160,6 +160,13 @@ QIcon ProgramManagerIcon() {
 }
 
 QIcon ProgramOwnIcon(const std::filesystem::path& hostProgram) {
+    const QImage image = ProgramOwnImage(hostProgram);
+    if (image.isNull())
+        return {};
+    return QIcon(QPixmap::fromImage(image));
+}
+
+QImage ProgramOwnImage(const std::filesystem::path& hostProgram) {
     static const QString tool = QStandardPaths::findExecutable("wrestool");
     if (tool.isEmpty())
         return {};
@@ -172,10 +179,10 @@ QIcon ProgramOwnIcon(const std::filesystem::path& hostProgram) {
         extract.waitForFinished();
         return {};
     }
-    QPixmap pixmap;
-    if (extract.exitCode() != 0 || !pixmap.loadFromData(extract.readAllStandardOutput(), "ICO"))
+    QImage image;
+    if (extract.exitCode() != 0 || !image.loadFromData(extract.readAllStandardOutput(), "ICO"))
         return {};
-    return QIcon(pixmap);
+    return image;
 }
 
 } // namespace progman

@@ -5,6 +5,7 @@
 #include "platform/progman/item_kind.h"
 
 #include <QIcon>
+#include <QImage>
 #include <filesystem>
 
 namespace progman {
@@ -16,5 +17,7 @@ QIcon ProgramManagerIcon();
 // A Windows program's own icon as `wrestool` takes it out of the file; a
 // null icon when the tool is not installed or the file holds none.
 QIcon ProgramOwnIcon(const std::filesystem::path& hostProgram);
+// The same as an image, which any thread may make; null when there is none.
+QImage ProgramOwnImage(const std::filesystem::path& hostProgram);
 
 } // namespace progman

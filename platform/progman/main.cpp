@@ -17,8 +17,7 @@
 #include "platform/drives.h"
 #include "platform/options/program_options.h"
 #include "platform/processes.h"
-#include "platform/progman/desktop_menu_update.h"
-#include "platform/progman/group_scan.h"
+#include "platform/progman/desktop_menu_worker.h"
 #include "platform/progman/progman_window.h"
 #include "platform/progman/program_groups.h"
 #include "platform/progman/start_item.h"
@@ -81,12 +80,12 @@ int main(int argc, char** argv) {
     progman::ProgramGroups groups;
     ProgmanWindow* window = nullptr;
     bool started = false;
-    // The desktop's menu follows the groups: at start, and whenever a look at
-    // the disk finds them changed.
-    std::optional<progman::GroupScan> menuScan;
+    // The desktop's menu follows the groups, in the background: once the
+    // window is up, after each transaction and with each look at the disk.
+    std::optional<progman::DesktopMenuWorker> menu;
     const auto updateDesktopMenu = [&] {
-        if (menuScan && menuScan->Scan())
-            progman::UpdateDesktopMenu();
+        if (menu)
+            menu->Request();
     };
     win::RunHandler([&] {
         root = win::RootDirectory();
@@ -105,9 +104,7 @@ int main(int argc, char** argv) {
     if (!started || !server)
         return started ? 0 : 1; // another copy serves, or no service could be set up
 
-    menuScan.emplace(programsFolder);
-    menuScan->Scan();
-    progman::UpdateDesktopMenu();
+    menu.emplace();
 
     ProgmanWindow mainWindow(programsFolder, root / "progman.ini");
     window = &mainWindow;
@@ -147,5 +144,6 @@ int main(int argc, char** argv) {
     // Started by a DDE client, it comes up minimised and leaves the focus
     // where it was.
     win::ShowAsStarted(mainWindow);
+    QTimer::singleShot(0, updateDesktopMenu);
     return QApplication::exec();
 }

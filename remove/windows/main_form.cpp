@@ -125,7 +125,7 @@ void TMain::Button1Click() {
         ShowNotice(this, notice);
     uninstall::Uninstall(un, batfile, plan.ScriptFolder(installDir), plan.Removal(answer));
     // The removed group leaves the desktop's menu with it.
-    progman::UpdateDesktopMenu();
+    progman::UpdateDesktopMenu(win::DesktopMenuScope::ChangedGroups);
     close();
 }
 
