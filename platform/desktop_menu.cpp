@@ -9,6 +9,7 @@
 
 #include "common/text_order.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -315,6 +316,10 @@ struct MenuGroup {
     std::string name;
     std::string id;    // escaped
     std::string stamp; // the folder as it was read
+    // The names of its items' entries and icons, which its ".items" file
+    // lists so that a later reconcile of the group alone finds those that
+    // are no longer wanted without listing every folder.
+    std::vector<std::string> files;
 };
 
 // The group folder's device, inode and change time, or "unsettled" while it
@@ -335,7 +340,7 @@ std::string FolderStamp(const fs::path& folder) {
 
 // One file the mirror wants, told by what it is made from.
 struct Wanted {
-    enum class Kind { Entry, ItemIcon, Directory, Menu, GroupIcon } kind;
+    enum class Kind { Entry, ItemIcon, Directory, Menu, GroupIcon, Items } kind;
     std::size_t index; // into the items or the groups
 };
 
@@ -365,11 +370,15 @@ class Mirror {
         }
         if (!off)
             CollectGroups();
-        const std::array<std::pair<const fs::path*, std::string_view>, 4> places = {
+        // The ".directory" files last: a run cut short leaves the stamps of
+        // the groups it did not finish as they were, so the next run takes
+        // those groups again.
+        const std::array<std::pair<const fs::path*, std::string_view>, kPlaces> places = {
             std::pair{&folders_.applications, std::string_view(".desktop")},
             std::pair{&folders_.icons, std::string_view(".png")},
-            std::pair{&folders_.directories, std::string_view(".directory")},
-            std::pair{&folders_.menus, std::string_view(".menu")}};
+            std::pair{&folders_.menus, std::string_view(".menu")},
+            std::pair{&folders_.directories, std::string_view(".items")},
+            std::pair{&folders_.directories, std::string_view(".directory")}};
         for (std::size_t place = 0; place < places.size(); ++place)
             Reconcile(*places[place].first, places[place].second, wanted_[place]);
         if (result_.written + result_.removed > 0)
@@ -402,15 +411,22 @@ class Mirror {
     }
 
     // The groups whose folder differs from what their ".directory" file
-    // records, new ones and those whose folder has gone.
-    std::set<std::string> ChangedGroupIds() const {
+    // records, new ones and those whose folder has gone; notes the files
+    // that their ".items" files list, and whether another root has gone.
+    std::set<std::string> ChangedGroupIds() {
         std::set<std::string> changed;
         const UniqueFd directories(
             ::open(folders_.directories.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         std::set<std::string> gone;
-        if (directories)
-            for (const std::string& name : ListNames(directories.get(), ".directory").ours)
+        if (directories) {
+            const Names names = ListNames(directories.get(), ".directory");
+            for (const std::string& name : names.ours)
                 gone.insert(GroupIdOf(name));
+            // Another root's files are everywhere: one that has gone is
+            // swept from every folder, which takes a listing of each.
+            for (const auto& [prefix, others] : names.others)
+                listEverything_ = listEverything_ || GoneRootKey(directories.get(), prefix, others);
+        }
         const auto programs = ToHostPath(RequireWindowsDirectory() + "\\Start Menu\\Programs");
         std::error_code error;
         if (programs)
@@ -431,7 +447,30 @@ class Mirror {
                     changed.insert(id);
             }
         changed.insert(gone.begin(), gone.end());
+        for (const std::string& id : changed)
+            NoteRecordedFiles(directories.get(), id);
         return changed;
+    }
+
+    // The files that a group's reconcile looks at in the folders it does
+    // not list: its own and those its ".items" file names.
+    void NoteRecordedFiles(int directories, const std::string& id) {
+        recorded_.insert(id + ".menu");
+        recorded_.insert(id + ".png");
+        struct stat identity {};
+        const auto items =
+            directories >= 0 ? ReadAt(directories, id + ".items", identity) : std::nullopt;
+        if (!items || !CarriesKey(*items, key_))
+            return;
+        const std::string_view text = *items;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            const std::string_view name = text.substr(at, end - at);
+            if (name.starts_with(id + "-") &&
+                (name.ends_with(".desktop") || name.ends_with(".png")))
+                recorded_.emplace(name);
+            at = end + 1;
+        }
     }
 
     void CollectGroups() {
@@ -443,7 +482,7 @@ class Mirror {
         for (const auto& entry : fs::directory_iterator(*programs, error)) {
             if (!entry.is_directory(error))
                 continue;
-            MenuGroup group{Utf8ToAnsi(entry.path().filename().string()), {}, {}};
+            MenuGroup group{Utf8ToAnsi(entry.path().filename().string()), {}, {}, {}};
             group.id = prefix_ + EscapeName(group.name);
             if (only_ && !only_->contains(group.id))
                 continue;
@@ -453,6 +492,7 @@ class Mirror {
             const std::size_t groupIndex = groups_.size();
             groups_.push_back(group);
             Want(kDirectories, group.id + ".directory", {Wanted::Kind::Directory, groupIndex});
+            Want(kItems, group.id + ".items", {Wanted::Kind::Items, groupIndex});
             Want(kMenus, group.id + ".menu", {Wanted::Kind::Menu, groupIndex});
             if (!groupIcon.empty()) {
                 groupIcon_ = groupIcon;
@@ -462,7 +502,7 @@ class Mirror {
         }
     }
 
-    void CollectItems(const fs::path& folder, const MenuGroup& group) {
+    void CollectItems(const fs::path& folder, MenuGroup& group) {
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(folder, error)) {
             if (!entry.is_regular_file(error) ||
@@ -479,8 +519,11 @@ class Mirror {
             const std::size_t index = items_.size();
             items_.push_back(std::move(item));
             Want(kApplications, id + ".desktop", {Wanted::Kind::Entry, index});
-            if (items_.back().icon)
+            group.files.push_back(id + ".desktop");
+            if (items_.back().icon) {
                 Want(kIcons, id + ".png", {Wanted::Kind::ItemIcon, index});
+                group.files.push_back(id + ".png");
+            }
         }
     }
 
@@ -521,6 +564,8 @@ class Mirror {
             return MenuFile(groups_[wanted.index]);
         case Wanted::Kind::GroupIcon:
             return groupIcon_;
+        case Wanted::Kind::Items:
+            return ItemsFile(groups_[wanted.index]);
         }
         return {};
     }
@@ -551,6 +596,13 @@ class Mirror {
         if (!groupIcon_.empty())
             text += "Icon=" + group.id + "\n";
         return text + std::string(kGroupFolderName) + "=" + group.stamp + TextMarks(key_, folder_);
+    }
+
+    std::string ItemsFile(const MenuGroup& group) const {
+        std::string text = "[Menu Files]" + TextMarks(key_, folder_);
+        for (const std::string& name : group.files)
+            text += name + "\n";
+        return text;
     }
 
     std::string MenuFile(const MenuGroup& group) const {
@@ -584,7 +636,7 @@ class Mirror {
         }
         if (!directory)
             return;
-        const Names names = ListNames(directory.get(), extension);
+        const Names names = NamesToLookAt(directory.get(), folder, extension, wanted);
         SweepGoneRoots(directory.get(), folder, names.others);
         for (const std::string& name : names.ours) {
             if (only_ && !only_->contains(GroupIdOf(name)))
@@ -624,6 +676,30 @@ class Mirror {
         // Other roots' names, by their prefix.
         std::unordered_map<std::string, std::vector<std::string>> others;
     };
+
+    // Every name of ours and of other roots in the folder, or, reconciling
+    // only some groups, just the names those groups want or had, of files
+    // that are there: the folders of entries and icons can hold hundreds
+    // of thousands of other names. The folder of ".directory" and ".items"
+    // files, one of each a group, is always listed.
+    Names NamesToLookAt(int directory, const fs::path& folder, std::string_view extension,
+                        const std::unordered_map<std::string, Wanted>& wanted) const {
+        if (!only_ || listEverything_ || &folder == &folders_.directories)
+            return ListNames(directory, extension);
+        std::set<std::string> names;
+        for (const auto& [name, file] : wanted)
+            names.insert(name);
+        for (const std::string& name : recorded_)
+            if (name.ends_with(extension))
+                names.insert(name);
+        Names there;
+        for (const std::string& name : names) {
+            struct stat status {};
+            if (::fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+                there.ours.push_back(name);
+        }
+        return there;
+    }
 
     Names ListNames(int directory, std::string_view extension) const {
         Names names;
@@ -776,8 +852,10 @@ class Mirror {
 
     static constexpr std::size_t kApplications = 0;
     static constexpr std::size_t kIcons = 1;
-    static constexpr std::size_t kDirectories = 2;
-    static constexpr std::size_t kMenus = 3;
+    static constexpr std::size_t kMenus = 2;
+    static constexpr std::size_t kItems = 3;
+    static constexpr std::size_t kDirectories = 4;
+    static constexpr std::size_t kPlaces = 5;
 
     const DesktopMenuFolders& folders_;
     const DesktopMenuIcons& icons_;
@@ -793,7 +871,11 @@ class Mirror {
     std::vector<MenuItem> items_;
     std::string groupIcon_;
     std::unordered_map<std::string, std::string> stamped_; // icon bytes to stamped bytes
-    std::array<std::unordered_map<std::string, Wanted>, 4> wanted_;
+    std::array<std::unordered_map<std::string, Wanted>, kPlaces> wanted_;
+    // Reconciling some groups: the names their ".items" files list, and
+    // whether every folder is listed all the same, to sweep a gone root.
+    std::set<std::string> recorded_;
+    bool listEverything_ = false;
     // Other roots looked at: the key of one whose folder has gone.
     std::unordered_map<std::string, std::optional<std::string>> otherRoots_;
     DesktopMenuResult result_;

@@ -161,7 +161,7 @@ TEST_F(DesktopMenuTest, ReconcileWithNothingChangedWritesNothing) {
     AddItem("Games", "Doom", R"(C:\GAMES\DOOM.EXE)");
     AddItem("Games", "Quake", R"(C:\GAMES\QUAKE.EXE)");
     const win::DesktopMenuResult first = Reconcile();
-    EXPECT_EQ(first.written, 7u);
+    EXPECT_EQ(first.written, 8u);
     std::map<fs::path, ino_t> inodes;
     const auto folders = win::GetDesktopMenuFolders();
     for (const fs::path& folder :
@@ -173,7 +173,7 @@ TEST_F(DesktopMenuTest, ReconcileWithNothingChangedWritesNothing) {
             inodes[file] = status.st_ino;
         }
     }
-    ASSERT_EQ(inodes.size(), 7u);
+    ASSERT_EQ(inodes.size(), 8u);
     const win::DesktopMenuResult second = Reconcile();
     EXPECT_EQ(second.written, 0u);
     EXPECT_EQ(second.removed, 0u);
@@ -246,9 +246,16 @@ std::set<std::string> FilesWithPrefix(const std::string& prefix) {
 }
 
 // A root deleted by hand has no Program Manager left to take its entries
-// away: the next reconcile of any other root does, and only while the
-// root's folder is really gone.
-TEST_F(DesktopMenuTest, ARootDeletedByHandLosesItsFilesAtAnyRootsReconcile) {
+// away: the next reconcile of any other root does, of everything or of its
+// changed groups alone, and only while the root's folder is really gone.
+class GoneRootTest : public DesktopMenuTest,
+                     public ::testing::WithParamInterface<win::DesktopMenuScope> {};
+
+INSTANTIATE_TEST_SUITE_P(Scopes, GoneRootTest,
+                         ::testing::Values(win::DesktopMenuScope::Everything,
+                                           win::DesktopMenuScope::ChangedGroups));
+
+TEST_P(GoneRootTest, ARootDeletedByHandLosesItsFilesAtAnyRootsReconcile) {
     AddItem("Games", "Doom", R"(C:\GAMES\DOOM.EXE)");
     Reconcile();
     const MenuFiles firstFiles = ListMenuFiles();
@@ -261,7 +268,8 @@ TEST_F(DesktopMenuTest, ARootDeletedByHandLosesItsFilesAtAnyRootsReconcile) {
     Reconcile();
     const std::string secondPrefix = win::DesktopMenuPrefix();
     const std::set<std::string> secondFiles = FilesWithPrefix(secondPrefix);
-    ASSERT_EQ(secondFiles.size(), 7u); // submenu, its menu file, 2 entries, 3 icons
+    // submenu, its menu file, the list of its items' files, 2 entries, 3 icons
+    ASSERT_EQ(secondFiles.size(), 8u);
     // A file that names the second root's folder but not with its key (a
     // forgery, or another program's) must survive the sweep.
     const auto folders = win::GetDesktopMenuFolders();
@@ -272,11 +280,11 @@ TEST_F(DesktopMenuTest, ARootDeletedByHandLosesItsFilesAtAnyRootsReconcile) {
 
     // While the second root is there, the first root's reconcile leaves it.
     setenv("VANTOREL_ROOT", root.path().c_str(), 1);
-    Reconcile();
+    progman::UpdateDesktopMenu(GetParam());
     EXPECT_EQ(FilesWithPrefix(secondPrefix).size(), secondFiles.size() + 1);
 
     fs::remove_all(second);
-    const win::DesktopMenuResult result = Reconcile();
+    const win::DesktopMenuResult result = progman::UpdateDesktopMenu(GetParam());
     EXPECT_TRUE(result.failures.empty());
     EXPECT_EQ(result.removed, secondFiles.size());
     EXPECT_EQ(FilesWithPrefix(secondPrefix), std::set<std::string>{forged.filename().string()});
@@ -357,8 +365,9 @@ TEST_F(DesktopMenuTest, DesktopFileValidateAcceptsEveryGeneratedFile) {
     QStringList files;
     for (const fs::path& folder : {folders->applications, folders->directories})
         for (const std::string& name : Names(folder))
-            files << QString::fromStdString(
-                (folder / (win::DesktopMenuPrefix() + name.substr(1))).string());
+            if (!name.ends_with(".items")) // not a desktop file: the mirror's own list
+                files << QString::fromStdString(
+                    (folder / (win::DesktopMenuPrefix() + name.substr(1))).string());
     ASSERT_EQ(files.size(), 5);
     for (const QString& file : files) {
         const ToolRun run = RunTool("/usr/bin/desktop-file-validate", {file});

@@ -53,6 +53,7 @@ inline MenuFiles Expected(const std::map<std::string, std::vector<std::string>>&
     MenuFiles files;
     for (const auto& [group, items] : groups) {
         files.directories.insert("@" + group + ".directory");
+        files.directories.insert("@" + group + ".items");
         files.menus.insert("@" + group + ".menu");
         files.icons.insert("@" + group + ".png");
         for (const std::string& item : items) {
