@@ -80,6 +80,7 @@ RecordedSetup RunRecordedSetup(const std::string& name, const std::string& setup
     const Snapshot before = TakeSnapshot();
     SetupCopies copies(before);
     BecomeSubreaper();
+    const SetupInterrupts interrupts;
     win::PROCESS_INFORMATION started;
     if (win::CreateProcessA(nullptr, start->commandLine, nullptr, nullptr, false,
                             start->creationFlags, nullptr, start->directory, start->startup,
@@ -135,7 +136,13 @@ int UndoSetup(const std::string& name, std::ostream& out, std::ostream& err) {
         return 1;
     }
     std::error_code error;
-    const fs::path remove = fs::read_symlink("/proc/self/exe", error).parent_path() / "remove";
+    // The uninstaller beside this program: `remove` where the suite's
+    // programs are installed, remove.exe in a folder that the installer
+    // made.
+    const fs::path programs = fs::read_symlink("/proc/self/exe", error).parent_path();
+    std::error_code missing;
+    const fs::path remove =
+        fs::exists(programs / "remove", missing) ? programs / "remove" : programs / "remove.exe";
     const std::string typed = win::AnsiToUtf8(*folder);
     std::vector<std::string> arguments = {remove.string(), "--unattended", "--folder", typed};
     std::vector<char*> argv;

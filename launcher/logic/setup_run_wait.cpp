@@ -20,29 +20,9 @@ void CountInterrupt(int) {
     interrupts.fetch_add(1);
 }
 
-// The handlers of the interrupting signals while the wait lasts, without
-// SA_RESTART so that the wait notices them.
-class InterruptWatch {
-  public:
-    InterruptWatch() {
-        interrupts = 0;
-        struct sigaction counting {};
-        counting.sa_handler = CountInterrupt;
-        sigemptyset(&counting.sa_mask);
-        for (std::size_t i = 0; i < std::size(kSignals); ++i)
-            ::sigaction(kSignals[i], &counting, &earlier_[i]);
-    }
-    ~InterruptWatch() {
-        for (std::size_t i = 0; i < std::size(kSignals); ++i)
-            ::sigaction(kSignals[i], &earlier_[i], nullptr);
-    }
-    InterruptWatch(const InterruptWatch&) = delete;
-    InterruptWatch& operator=(const InterruptWatch&) = delete;
-
-  private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction earlier_[std::size(kSignals)]{};
-};
+// The interrupting signals, handled without SA_RESTART so that the wait
+// notices them.
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The processes whose parent this process is now, from every process's
 // /proc/PID/stat (its fourth field, after the name in parentheses).
@@ -97,8 +77,21 @@ void BecomeSubreaper() {
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
 }
 
+SetupInterrupts::SetupInterrupts() {
+    interrupts = 0;
+    struct sigaction counting {};
+    counting.sa_handler = CountInterrupt;
+    sigemptyset(&counting.sa_mask);
+    for (std::size_t i = 0; i < std::size(kInterrupts); ++i)
+        ::sigaction(kInterrupts[i], &counting, &earlier_[i]);
+}
+
+SetupInterrupts::~SetupInterrupts() {
+    for (std::size_t i = 0; i < std::size(kInterrupts); ++i)
+        ::sigaction(kInterrupts[i], &earlier_[i], nullptr);
+}
+
 SetupEnd WaitForSetupTree(pid_t program) {
-    const InterruptWatch watch;
     SetupEnd end;
     int handled = 0;
     for (;;) {

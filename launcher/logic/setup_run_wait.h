@@ -7,11 +7,27 @@
 // the wait stops the setup's processes: politely at first, at once on a
 // second interrupt; the wait then ends as a failed setup.
 
+#include <csignal>
 #include <string>
 #include <sys/types.h>
 
 // Makes this process the subreaper of the processes it starts from now on.
 void BecomeSubreaper();
+
+// While it lives, Ctrl+C (SIGINT, SIGTERM, SIGHUP) no longer ends this
+// process but is counted, for WaitForSetupTree to stop the setup with. Made
+// before the setup starts, so that no interrupt leaves it running without
+// a record.
+class SetupInterrupts {
+  public:
+    SetupInterrupts();
+    ~SetupInterrupts();
+    SetupInterrupts(const SetupInterrupts&) = delete;
+    SetupInterrupts& operator=(const SetupInterrupts&) = delete;
+
+  private:
+    struct sigaction earlier_[3]; // of SIGINT, SIGTERM and SIGHUP
+};
 
 // How the setup program ended.
 struct SetupEnd {

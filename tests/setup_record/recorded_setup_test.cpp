@@ -75,11 +75,20 @@ class DosSetupTest : public RootTest {
 
     void ExpectDriveAsBefore() const { EXPECT_EQ(TreeUnder(root.driveC()), before_); }
 
-    // Starts the recorded setup of the entry, kills its process (of that
-    // name, the launcher's child once the start's watch has handed it
-    // over) once `written` holds, and undoes what it did.
+    // How a setup is stopped: its process killed, or the launcher
+    // interrupted as Ctrl+C does; and how the launcher then says it ended.
+    struct Stop {
+        bool interruptLauncher;
+        const char* how;
+    };
+    static constexpr Stop kKilled{false, "signal 9"};
+
+    // Starts the recorded setup of the entry, stops it once `written` holds
+    // and its process (of that name) is the launcher's child (once the
+    // start's watch has handed it over), and undoes what it did.
     void KillSetupThenUndo(const std::string& entry, const std::function<bool()>& written,
-                           const QString& process, const char* recordLine) {
+                           const QString& process, const char* recordLine,
+                           const Stop& stop = kKilled) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(display);
@@ -97,14 +106,16 @@ class DosSetupTest : public RootTest {
                 return !setup.empty();
             },
             std::chrono::seconds(30)));
-        for (const pid_t child : setup)
-            ::kill(child, SIGKILL);
+        if (stop.interruptLauncher)
+            ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+        else
+            for (const pid_t child : setup)
+                ::kill(child, SIGKILL);
         ASSERT_TRUE(launcher.waitForFinished(60000));
         EXPECT_EQ(launcher.exitCode(), 1);
         EXPECT_EQ(launcher.readAllStandardError().toStdString(),
-                  "The setup of " + entry +
-                      " failed (signal 9); undo its changes with: launcher --undo-setup \"" +
-                      entry + "\".\n");
+                  "The setup of " + entry + " failed (" + stop.how +
+                      "); undo its changes with: launcher --undo-setup \"" + entry + "\".\n");
         EXPECT_TRUE(launcher.readAllStandardOutput().contains(recordLine));
 
         const ProgramRun undo = Run("launcher", {"--undo-setup", QString::fromStdString(entry)});
@@ -313,14 +324,33 @@ TEST_F(WindowsSetupTest, AnInstallerKeptThenRemovedLeavesTheDriveAsBefore) {
     ExpectRegistryAsBefore();
 }
 
-TEST_F(DosSetupTest, AKilledSetupFailsKeepsItsRecordAndIsUndoneWhole) {
+struct StopCase {
+    const char* name;
+    bool interruptLauncher;
+    const char* how;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StoppedDosSetupTest : public DosSetupTest, public ::testing::WithParamInterface<StopCase> {};
+
+// A setup that hangs (it waits for a key once it has done its work), killed
+// or stopped by Ctrl+C in the launcher's shell.
+TEST_P(StoppedDosSetupTest, FailsKeepsItsRecordAndIsUndoneWhole) {
     if (const std::string missing = Missing(); !missing.empty())
         GTEST_SKIP() << missing;
-    LayOut(" W"); // the setup waits for a key once it has done its work
-    KillSetupThenUndo(
-        "Game", [&] { return !fs::exists(root.driveC() / "OLD.TXT"); }, "dosbox",
-        "Record: C:\\GAME\\unin.ini\n");
+    LayOut(" W");
+    KillSetupThenUndo("Game", [&] { return !fs::exists(root.driveC() / "OLD.TXT"); }, "dosbox",
+                      "Record: C:\\GAME\\unin.ini\n",
+                      {GetParam().interruptLauncher, GetParam().how});
 }
+
+INSTANTIATE_TEST_SUITE_P(Dos, StoppedDosSetupTest,
+                         ::testing::Values(StopCase{"Killed", false, "signal 9"},
+                                           StopCase{"CtrlC", true, "interrupted"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsSetupTest, AKilledInstallerFailsKeepsItsRecordAndIsUndoneWhole) {
     if (const std::string missing = Missing(); !missing.empty())
