@@ -59,6 +59,7 @@
 #include <functional>
 #include <malloc.h>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -324,11 +325,17 @@ Figures MeasureBaseline() {
     return figures;
 }
 
+// A measure that could not be taken; thrown so that the programs started
+// and the virtual screen are ended on the way out.
+struct MeasureFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Runs a measure in a child process with its own application.
 Figures InChild(Figures (*measure)()) {
     int channel[2];
     if (pipe(channel) != 0)
-        std::exit(1);
+        throw MeasureFailed("no pipe to a measuring process");
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
@@ -348,10 +355,8 @@ Figures InChild(Figures (*measure)()) {
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!read_ || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "a measuring process failed\n");
-        std::exit(1);
-    }
+    if (!read_ || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw MeasureFailed("a measuring process failed");
     return figures;
 }
 
@@ -450,8 +455,7 @@ struct WholeRow {
 };
 
 [[noreturn]] void WholeProgramFailed(const char* step) {
-    std::fprintf(stderr, "whole program: %s did not settle on the screen\n", step);
-    std::exit(1);
+    throw MeasureFailed(std::string("whole program: ") + step + " did not settle on the screen");
 }
 
 double Settled(std::optional<double> seconds, const char* step) {
@@ -584,18 +588,24 @@ int main(int argc, char** argv) {
 
     std::vector<Row> rows;
     std::vector<WholeRow> wholeRows;
-    for (const std::size_t entries : sizes) {
-        WriteLauncherFiles(entries);
-        rows.push_back(MeasureBothSides(entries, "launcher's"));
-        wholeRows.push_back(MeasureWholePrograms(screen, entries, "launcher's"));
-        // The same entries as a hand-edited or imported file holds them.
-        MakeCatalogue(entries).saveToFile("C:\\WINDOWS\\games.ini");
-        rows.push_back(MeasureBothSides(entries, "any other"));
-        wholeRows.push_back(MeasureWholePrograms(screen, entries, "any other"));
+    int status = 0;
+    try {
+        for (const std::size_t entries : sizes) {
+            WriteLauncherFiles(entries);
+            rows.push_back(MeasureBothSides(entries, "launcher's"));
+            wholeRows.push_back(MeasureWholePrograms(screen, entries, "launcher's"));
+            // The same entries as a hand-edited or imported file holds them.
+            MakeCatalogue(entries).saveToFile("C:\\WINDOWS\\games.ini");
+            rows.push_back(MeasureBothSides(entries, "any other"));
+            wholeRows.push_back(MeasureWholePrograms(screen, entries, "any other"));
+        }
+        Print(rows);
+        PrintWhole(wholeRows);
+    } catch (const MeasureFailed& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        status = 1;
     }
-    Print(rows);
-    PrintWhole(wholeRows);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
-    return 0;
+    return status;
 }

@@ -214,16 +214,31 @@ std::optional<double> VirtualScreen::Program::SettledSince(double moment, Pictur
         double at;
         Picture picture;
     };
-    // The screen as it was before the action does not count as settled:
-    // the action must have shown something.
-    std::vector<Taken> pictures = {{0, std::move(before)}};
-    std::optional<double> changed;
+    std::vector<Taken> pictures;
+    // The pictures of the last settling time: at most a cursor's two, and
+    // not the screen as it was before the moment.
+    std::vector<const Picture*> states;
+    const auto settled = [&] {
+        if (pictures.back().at < kSettleSeconds)
+            return false;
+        states.clear();
+        for (std::size_t i = pictures.size(); i-- > 0;) {
+            if (pictures.back().at - pictures[i].at > kSettleSeconds)
+                break;
+            bool known = false;
+            for (const Picture* state : states)
+                known = known || *state == pictures[i].picture;
+            if (!known)
+                states.push_back(&pictures[i].picture);
+            if (states.size() > 2)
+                return false;
+        }
+        return (states.size() == 1 || LookAlike(*states[0], *states[1])) &&
+               !LookAlike(*states[0], before);
+    };
     for (;;) {
-        Taken taken{Now() - moment, screen_.connection_->Take()};
-        if (!pictures.empty() && !LookAlike(pictures.back().picture, taken.picture))
-            changed = taken.at;
-        pictures.push_back(std::move(taken));
-        if (changed && pictures.back().at - *changed >= kSettleSeconds)
+        pictures.push_back({Now() - moment, screen_.connection_->Take()});
+        if (settled())
             break;
         if (pictures.back().at > kLongestWait)
             return std::nullopt;
@@ -234,10 +249,10 @@ std::optional<double> VirtualScreen::Program::SettledSince(double moment, Pictur
         // Xvfb draws the program's requests too: it is left time for them.
         usleep(2000);
     }
-    const Picture& last = pictures.back().picture;
-    for (std::size_t i = 1; i < pictures.size(); ++i)
-        if (LookAlike(pictures[i].picture, last))
-            return pictures[i].at;
+    for (const Taken& taken : pictures)
+        for (const Picture* state : states)
+            if (taken.picture == *state)
+                return taken.at;
     return std::nullopt;
 }
 

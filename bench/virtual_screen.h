@@ -6,11 +6,11 @@
 //
 // The screen is read back every few milliseconds and each picture is kept as
 // the count of dark pixels in each tile of 16 by 16 (text and frames are
-// dark on light faces). Once the screen has stopped changing, the program
-// has painted all it paints for the action; the action's time is that of
-// the first picture that already looked like the last one. A blinking text
-// cursor changes at most two tiles, one above the other, so pictures that
-// differ in two tiles look alike.
+// dark on light faces). The program has painted all it paints for an action
+// once, for a whole second, the screen shows one picture, or two that differ
+// in at most two tiles (a blinking text cursor), and that picture differs
+// from the screen before the action in more than two tiles. The action's
+// time is that of the first picture exactly like one of those.
 
 #include <memory>
 #include <optional>

@@ -45,19 +45,17 @@ NameList::NameList(const std::vector<std::string_view>& names, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every row is one line of text: the view need not measure each name.
     setUniformItemSizes(true);
-    // The view places its rows afresh after every change of the names; in
-    // batches, the first rows are painted at once and the rest are placed
-    // while the window waits for input.
-    setLayoutMode(QListView::Batched);
-    setBatchSize(10000);
+    // The view places every row afresh after every change of the names, at
+    // once: one pass over uniform rows. A layout in batches would paint the
+    // list empty until its last batch is placed.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void NameList::Reset() {
     const ScopedFlag quiet(quiet_);
     model_->Reset();
-    // The first rows are placed now, so that they are painted with the rest
-    // of the window rather than after the work that waits for that paint.
+    // The rows are placed now, so that they are painted with the rest of
+    // the window rather than after the work that waits for that paint.
     executeDelayedItemsLayout();
 }
 
