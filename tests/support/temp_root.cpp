@@ -47,6 +47,12 @@ void RequireTemporaryMenuFolders() {
 } // namespace
 
 TempRoot::TempRoot() : previousDirectory_(fs::current_path()) {
+    for (const char* name :
+         {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "VANTOREL_ROOT"}) {
+        const char* value = std::getenv(name);
+        previousEnvironment_.emplace_back(name,
+                                          value ? std::optional<std::string>(value) : std::nullopt);
+    }
     path_ = TemporaryDirectory("vantorel-test-XXXXXX");
     // The desktop's menu folders of the test: beside the root, under a name
     // made from the root's, so that listing the root never shows them.
@@ -72,7 +78,12 @@ TempRoot::~TempRoot() {
     // only needs the folders' permissions.
     fs::remove_all(path_, ignored);
     fs::remove_all(MenuHome(path_), ignored);
-    unsetenv("VANTOREL_ROOT");
+    for (const auto& [name, value] : previousEnvironment_) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
 }
 
 void TempRoot::mapDrive(char letter, const fs::path& host) const {

@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class TempRoot {
   public:
@@ -27,6 +30,8 @@ class TempRoot {
   private:
     std::filesystem::path path_;
     std::filesystem::path previousDirectory_;
+    // The variables the root sets, as they were before: put back at its end.
+    std::vector<std::pair<std::string, std::optional<std::string>>> previousEnvironment_;
 };
 
 // A test fixture that gives every case its own TempRoot.
