@@ -478,7 +478,7 @@ class Mirror {
         std::error_code error;
         if (!programs)
             return;
-        const std::string groupIcon = StampPng(icons_.group, key_, folder_);
+        std::optional<std::string> groupIcon; // asked for once a group is mirrored
         for (const auto& entry : fs::directory_iterator(*programs, error)) {
             if (!entry.is_directory(error))
                 continue;
@@ -494,8 +494,10 @@ class Mirror {
             Want(kDirectories, group.id + ".directory", {Wanted::Kind::Directory, groupIndex});
             Want(kItems, group.id + ".items", {Wanted::Kind::Items, groupIndex});
             Want(kMenus, group.id + ".menu", {Wanted::Kind::Menu, groupIndex});
-            if (!groupIcon.empty()) {
-                groupIcon_ = groupIcon;
+            if (!groupIcon)
+                groupIcon = icons_.group ? StampPng(icons_.group(), key_, folder_) : std::string();
+            if (!groupIcon->empty()) {
+                groupIcon_ = *groupIcon;
                 Want(kIcons, group.id + ".png", {Wanted::Kind::GroupIcon, groupIndex});
             }
             CollectItems(entry.path(), groups_.back());

@@ -42,11 +42,12 @@ struct DesktopMenuFolders {
 // nullopt when neither the XDG variables nor HOME give an absolute folder.
 std::optional<DesktopMenuFolders> GetDesktopMenuFolders();
 
-// The icons of the mirror as 32x32 PNG bytes; empty bytes: no icon.
+// The icons of the mirror as 32x32 PNG bytes; empty bytes: no icon. They
+// are asked for only when a group or an item is mirrored.
 struct DesktopMenuIcons {
     // The icon of an item whose shortcut's target is the Windows path given.
     std::function<std::string(std::string_view targetPath)> item;
-    std::string group;
+    std::function<std::string()> group;
 };
 
 // The root's key that every file written carries, and the prefix of their

@@ -16,6 +16,7 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 namespace progman {
 namespace {
@@ -82,6 +83,22 @@ std::string ItemIconPng(std::string_view targetPath) {
     });
 }
 
+std::string GroupIconPng() {
+    return Drawn().group;
+}
+
+win::DesktopMenuResult Update(const win::DesktopMenuIcons& icons, win::DesktopMenuScope scope) {
+    win::DesktopMenuResult result;
+    try {
+        result = win::ReconcileDesktopMenu(icons, scope);
+    } catch (const std::exception& failure) {
+        result.failures.push_back(failure.what());
+    }
+    for (const std::string& failure : result.failures)
+        std::fprintf(stderr, "desktop menu: %s\n", failure.c_str());
+    return result;
+}
+
 } // namespace
 
 void PrepareDesktopMenuIcons() {
@@ -89,15 +106,7 @@ void PrepareDesktopMenuIcons() {
 }
 
 win::DesktopMenuResult UpdateDesktopMenu(win::DesktopMenuScope scope) {
-    win::DesktopMenuResult result;
-    try {
-        result = win::ReconcileDesktopMenu({ItemIconPng, Drawn().group}, scope);
-    } catch (const std::exception& failure) {
-        result.failures.push_back(failure.what());
-    }
-    for (const std::string& failure : result.failures)
-        std::fprintf(stderr, "desktop menu: %s\n", failure.c_str());
-    return result;
+    return Update({ItemIconPng, GroupIconPng}, scope);
 }
 
 win::DesktopMenuResult UpdateDesktopMenuWithoutWindow(const char* programName,
@@ -118,8 +127,22 @@ win::DesktopMenuResult UpdateDesktopMenuWithoutWindow(const char* programName,
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     win::DesktopMenuResult result;
     {
-        const QGuiApplication drawing(count, arguments);
-        result = UpdateDesktopMenu(scope);
+        // Made at the first icon: a removal, whose group has gone, draws
+        // none and is spared the start of the drawing.
+        std::optional<QGuiApplication> drawing;
+        const auto draw = [&] {
+            if (!drawing)
+                drawing.emplace(count, arguments);
+        };
+        result = Update({[&](std::string_view target) {
+                             draw();
+                             return ItemIconPng(target);
+                         },
+                         [&] {
+                             draw();
+                             return GroupIconPng();
+                         }},
+                        scope);
     }
     qInstallMessageHandler(previous);
     return result;
