@@ -19,8 +19,10 @@ extern char** environ;
 namespace {
 
 constexpr int kTile = 16;
-// The screen is settled once it has not changed for this long.
-constexpr double kSettleSeconds = 1.0;
+// The screen is settled once it has not changed for this long: longer
+// than the slowest change measured takes, so that the screen between a
+// dialog closing and the rebuilt list is not taken for the result.
+constexpr double kSettleSeconds = 2.5;
 constexpr double kLongestWait = 20;
 
 double Now() {

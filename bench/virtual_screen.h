@@ -7,7 +7,7 @@
 // The screen is read back every few milliseconds and each picture is kept as
 // the count of dark pixels in each tile of 16 by 16 (text and frames are
 // dark on light faces). The program has painted all it paints for an action
-// once, for a whole second, the screen shows one picture, or two that differ
+// once, for two and a half seconds, the screen shows one picture, or two that differ
 // in at most two tiles (a blinking text cursor), and that picture differs
 // from the screen before the action in more than two tiles. The action's
 // time is that of the first picture exactly like one of those.
