@@ -135,6 +135,25 @@ bool RemoveEntryA(std::string_view path, FileId expected) {
     return unlinkat(folder.get(), name.c_str(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) == 0;
 }
 
+std::string NumberedBackupPath(std::string_view path, std::size_t number) {
+    if (number == 0)
+        return std::string(path) + ".bak";
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+    return std::string(path) + '.' + digits + ".bak";
+}
+
+std::optional<EntryStamp> GetEntryStampA(std::string_view path) {
+    const auto host = HostInExistingFolder(path);
+    const auto info = host ? EntryStatus(*host) : std::nullopt;
+    if (!info)
+        return std::nullopt;
+    return EntryStamp{
+        static_cast<std::uint64_t>(info->st_ino), static_cast<std::uint64_t>(info->st_size),
+        static_cast<std::int64_t>(info->st_mtim.tv_sec) * 1000000000 + info->st_mtim.tv_nsec};
+}
+
 std::optional<FileId> GetRootFolderId() {
     struct stat info {};
     if (stat(RootDirectory().c_str(), &info) != 0)

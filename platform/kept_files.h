@@ -8,7 +8,9 @@
 
 #include "platform/find_files.h"
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace win {
@@ -47,6 +49,25 @@ bool MoveFileExA(std::string_view existing, std::string_view newName, DWORD flag
 // Deletes the file, symbolic link or empty folder at path, only when it is
 // `expected`: for taking back exactly what a run made itself.
 bool RemoveEntryA(std::string_view path, FileId expected);
+
+// The names under which a file at path is kept beside it, in the order
+// they are taken: number 0 is path with ".bak"; later ones put the number,
+// three digits at least, before it, so that they sort in the order they
+// were made.
+std::string NumberedBackupPath(std::string_view path, std::size_t number);
+
+// What tells a file as a copy left it from the same file written since, or
+// from another file put in its place: its inode, size and modification
+// time.
+struct EntryStamp {
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const EntryStamp&) const = default;
+};
+
+// The stamp of the entry at path (a symbolic link itself, not followed).
+std::optional<EntryStamp> GetEntryStampA(std::string_view path);
 
 // The root's own folder, which holds the stand-in's files and the drives'
 // folders.

@@ -36,6 +36,10 @@ std::string BackupIndexPath(const std::string& destination) {
     return BackupFolderPath(destination) + "\\index.ini";
 }
 
+std::string WrittenStampsPath(const std::string& destination) {
+    return BackupFolderPath(destination) + "\\written.ini";
+}
+
 std::vector<KeptFile> ReadBackupIndex(const std::string& indexBytes) {
     LineList lines;
     lines.setText(indexBytes);
@@ -51,18 +55,23 @@ std::vector<KeptFile> ReadBackupIndex(const std::string& indexBytes) {
 }
 
 InstallBackups::InstallBackups(const std::string& destination)
-    : destination_(destination), earlierIndex_(win::ReadWholeFile(BackupIndexPath(destination))) {
+    : destination_(destination), earlierIndex_(win::ReadWholeFile(BackupIndexPath(destination))),
+      earlierWritten_(win::ReadWholeFile(WrittenStampsPath(destination))) {
     if (earlierIndex_)
         earlier_ = ReadBackupIndex(*earlierIndex_);
     for (const KeptFile& kept : earlier_)
         nextNumber_ = std::max(nextNumber_, NumberOf(kept.number) + 1);
 }
 
-void InstallBackups::Open() {
+void InstallBackups::OpenFolder() {
     const std::string folder = BackupFolderPath(destination_);
     if (win::CreateDirectoryA(folder))
         if (const auto made = win::LookAtCopyTarget(folder))
             madeFolder_ = made->entry;
+}
+
+void InstallBackups::Open() {
+    OpenFolder();
     index_ = win::RecordFile::Open(BackupIndexPath(destination_), '\n');
     if (!index_)
         throw win::Failure("Cannot create file " + BackupIndexPath(destination_));
@@ -91,6 +100,25 @@ void InstallBackups::Keep(const std::string& original, win::FileId entry) {
     keptNow_.push_back({std::move(number), full});
 }
 
+void InstallBackups::NoteWritten(const std::string& path, win::FileId made) {
+    const auto there = win::LookAtCopyTarget(path);
+    const auto stamp = win::GetEntryStampA(path);
+    if (!there || there->entry != made || !stamp || stamp->inode != made.index)
+        return;
+    const std::string stampsPath = WrittenStampsPath(destination_);
+    if (!written_) {
+        OpenFolder();
+        written_ = win::RecordFile::Open(stampsPath, '\n');
+        if (!written_)
+            throw win::Failure("Cannot create file " + stampsPath);
+    }
+    const std::string full = win::GetFullPathNameA(path).value_or(path);
+    if (!written_->Append(std::to_string(stamp->inode) + kSeparator + std::to_string(stamp->size) +
+                          kSeparator + std::to_string(stamp->modifiedNs) + kSeparator + full +
+                          "\r\n"))
+        throw win::Failure("Cannot create file " + stampsPath);
+}
+
 std::vector<std::string> InstallBackups::PutBack() {
     std::vector<std::string> notPutBack;
     const std::string folder = BackupFolderPath(destination_);
@@ -98,8 +126,20 @@ std::vector<std::string> InstallBackups::PutBack() {
         if (!win::MoveFileExA(folder + '\\' + kept->number, kept->original,
                               win::MOVEFILE_REPLACE_EXISTING | win::MOVEFILE_COPY_ALLOWED))
             notPutBack.push_back(kept->original);
-    if (!index_)
+    // The stamps go back first: the copies they name are gone.
+    if (written_) {
+        const win::FileId writtenId = written_->id();
+        written_.reset();
+        if (earlierWritten_)
+            win::WriteWholeFile(WrittenStampsPath(destination_), *earlierWritten_);
+        else
+            win::RemoveEntryA(WrittenStampsPath(destination_), writtenId);
+    }
+    if (!index_) {
+        if (madeFolder_)
+            win::RemoveEntryA(folder, *madeFolder_);
         return notPutBack;
+    }
     const std::string indexPath = BackupIndexPath(destination_);
     const win::FileId indexId = index_->id();
     index_.reset();

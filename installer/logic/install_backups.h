@@ -5,6 +5,12 @@
 // names them, a line "number<TAB>original path" each (Windows-1252, CR LF),
 // added whole once the kept file is in place. A reinstall adds to what
 // earlier runs kept.
+//
+// The same folder's written.ini stamps every file the run copied, as the
+// copy left it: a line "inode<TAB>size<TAB>modified (ns)<TAB>full path",
+// added once the copy is in place. `remove` keeps a logged file that no
+// longer matches its stamp (one that the user, or a later installation,
+// put there since), and does not put the kept file back over it.
 
 #include "common/line_list.h"
 #include "platform/find_files.h"
@@ -37,19 +43,27 @@ class InstallBackups {
     // it. Raises "Cannot create file <kept path>" when it cannot be kept.
     void Keep(const std::string& original, win::FileId entry);
 
-    // Puts back what this run kept, the latest first, and takes the index
-    // and the folder back to where the run found them. Returns the original
+    // Stamps the file at path, the copy `made`; raises "Cannot create file
+    // <written.ini>" when the stamp cannot be written, and writes none when
+    // path no longer holds that copy.
+    void NoteWritten(const std::string& path, win::FileId made);
+
+    // Puts back what this run kept, the latest first, and takes the index,
+    // the stamps and the folder back to where the run found them. Returns the original
     // paths that could not be put back (their kept files stay).
     std::vector<std::string> PutBack();
 
   private:
     void Open();
+    void OpenFolder();
 
     std::string destination_;
     std::optional<std::string> earlierIndex_;
     std::vector<KeptFile> earlier_;
     std::vector<KeptFile> keptNow_;
     std::optional<win::RecordFile> index_;
+    std::optional<std::string> earlierWritten_;
+    std::optional<win::RecordFile> written_;
     std::optional<win::FileId> madeFolder_;
     std::size_t nextNumber_ = 1;
 };

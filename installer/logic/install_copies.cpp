@@ -43,6 +43,7 @@ bool InstallCopies::Copy(const std::string& source, const std::string& destinati
     if (!made)
         return false;
     owned_.insert(*made);
+    backups_.NoteWritten(destination, *made);
     // A newer copy of the installation's own file stays when the run is
     // taken back: the installation goes on owning it.
     if (!replacesOwn)

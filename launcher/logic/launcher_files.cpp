@@ -3,6 +3,7 @@
 #include "platform/ansi.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/kept_files.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,12 +17,7 @@ std::string SettingsPath(const std::string& windowsDirectory) {
 }
 
 std::string BackupPath(const std::string& cataloguePath, std::size_t number) {
-    if (number == 0)
-        return cataloguePath + ".bak";
-    std::string digits = std::to_string(number);
-    if (digits.size() < 3)
-        digits.insert(0, 3 - digits.size(), '0');
-    return cataloguePath + '.' + digits + ".bak";
+    return win::NumberedBackupPath(cataloguePath, number);
 }
 
 std::optional<std::size_t> FindKey(const LineList& ini, std::string_view key) {

@@ -8,6 +8,7 @@
 #include "remove/logic/written_files.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace uninstall {
 namespace {
@@ -29,12 +30,28 @@ void MakeFoldersOnTheWay(const std::string& path) {
         win::CreateDirectoryA(path.substr(0, separator));
 }
 
-bool PutBack(const std::string& kept, const std::string& original) {
-    constexpr win::DWORD kHow = win::MOVEFILE_REPLACE_EXISTING | win::MOVEFILE_COPY_ALLOWED;
-    if (win::MoveFileExA(kept, original, kHow))
+// Puts the kept file back at original, over what stands there only when
+// `over` allows it.
+bool PutBack(const std::string& kept, const std::string& original, bool over) {
+    const win::DWORD how =
+        win::MOVEFILE_COPY_ALLOWED | (over ? win::MOVEFILE_REPLACE_EXISTING : win::DWORD{0});
+    if (win::MoveFileExA(kept, original, how))
         return true;
     MakeFoldersOnTheWay(original);
-    return win::MoveFileExA(kept, original, kHow);
+    return win::MoveFileExA(kept, original, how);
+}
+
+// Keeps the kept file beside original under the first free backup name;
+// the name taken, or nothing.
+std::optional<std::string> KeepBeside(const std::string& kept, const std::string& original) {
+    for (std::size_t number = 0; number < 1000; ++number) {
+        std::string beside = win::NumberedBackupPath(original, number);
+        if (win::MoveFileExA(kept, beside, win::MOVEFILE_COPY_ALLOWED))
+            return beside;
+        if (!win::GetEntryStampA(beside))
+            return std::nullopt; // free, but it could not be given
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -79,23 +96,40 @@ std::size_t KeptFilesInside(std::string_view installDir) {
     return inside;
 }
 
-void RestoreKeptFiles(std::string_view installDir) {
+std::vector<std::string> RestoreKeptFiles(std::string_view installDir) {
     const std::string folder = KeptFolder(installDir);
     std::string notPutBack;
+    std::vector<std::string> keptBeside;
+    const WrittenFiles written = WrittenFiles::Read(installDir);
     for (const KeptFile& file : ReadKeptFiles(installDir)) {
         const std::string kept = folder + '\\' + file.number;
         // Gone already: put back by an earlier removal that stopped later.
-        if (win::GetFileAttributesA(kept) == win::INVALID_FILE_ATTRIBUTES)
+        if (!win::GetEntryStampA(kept))
             continue;
-        if (!PutBack(kept, file.original))
-            notPutBack +=
-                (notPutBack.empty() ? "" : ", ") + file.original + " (kept as " + kept + ')';
+        // The installed copy may still stand there (its deletion does not
+        // pass through a link); a file that changed since it was written
+        // is not the installation's to replace: the user's own, or another
+        // installation's that replaced this one's. It stays, and the kept
+        // file goes beside it.
+        const bool changed = written.ChangedSince(file.original);
+        if (PutBack(kept, file.original, !changed))
+            continue;
+        if (changed)
+            if (const auto beside = KeepBeside(kept, file.original)) {
+                keptBeside.push_back(file.original +
+                                     " is not the file the installation put there, and stays; "
+                                     "the file it replaced is kept as " +
+                                     *beside);
+                continue;
+            }
+        notPutBack += (notPutBack.empty() ? "" : ", ") + file.original + " (kept as " + kept + ')';
     }
     if (!notPutBack.empty())
         throw win::Failure("These files could not be put back: " + notPutBack);
     win::DeleteFileA(IndexPath(installDir));
     win::DeleteFileA(folder + '\\' + std::string(kWrittenFilesName));
     win::RemoveDirectoryA(folder);
+    return keptBeside;
 }
 
 } // namespace uninstall

@@ -27,12 +27,15 @@ std::vector<std::string> KeptFilesFolderPaths(std::string_view installDir);
 // user's files, which its removal must count as leftovers.
 std::size_t KeptFilesInside(std::string_view installDir);
 
-// Puts every kept file back in place of what stands at its original path
-// (the logged file, deleted or not), making the folders on the way that
-// are gone, then deletes the index (and a recorded setup's list of the
-// files it wrote) and the folder. Raises a failure that
-// names each file that could not be put back; those stay kept, with the
-// index and the folder.
-void RestoreKeptFiles(std::string_view installDir);
+// Puts every kept file back at its original path, making the folders on
+// the way that are gone, then deletes the index (and the stamps of the
+// files the installation wrote) and the folder. A kept file never replaces
+// what stands at its path after the logged files were deleted (a file the
+// user put there, or one a later installation replaced the logged one
+// with): it is kept beside it under the first free backup name (path.bak,
+// path.001.bak, ...), and the message that names both is returned. Raises
+// a failure that names each file that could not be put back; those stay
+// kept, with the index and the folder.
+std::vector<std::string> RestoreKeptFiles(std::string_view installDir);
 
 } // namespace uninstall

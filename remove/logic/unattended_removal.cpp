@@ -63,9 +63,13 @@ int Remove(LeftoverAnswer unlogged, std::ostream& messages) {
     const InstallFolderPlan plan = PlanInstallFolder(un, installDir);
     const std::vector<std::string> removed = RemovedPaths(un);
     LineList batfile;
-    Uninstall(un, batfile, plan.ScriptFolder(installDir), plan.Removal(unlogged),
-              ScriptWait::UntilEnded);
+    const std::vector<std::string> keptBeside = Uninstall(
+        un, batfile, plan.ScriptFolder(installDir), plan.Removal(unlogged), ScriptWait::UntilEnded);
     int status = 0;
+    for (const std::string& message : keptBeside) {
+        messages << win::AnsiToUtf8(message) << ".\n";
+        status = 1;
+    }
     const std::string notice = plan.Notice();
     if (!notice.empty()) {
         messages << win::AnsiToUtf8(notice) << '\n';

@@ -61,17 +61,19 @@ void DeleteLoggedEntries(const LineList& un, const WrittenFiles& written) {
     }
 }
 
-void Uninstall(const LineList& un, LineList& batfile, std::string_view installDir,
-               InstallDirRemoval removal, ScriptWait wait) {
+std::vector<std::string> Uninstall(const LineList& un, LineList& batfile,
+                                   std::string_view installDir, InstallDirRemoval removal,
+                                   ScriptWait wait) {
     WriteBatchScript(batfile, installDir, GroupFolder(un), removal);
     DeleteLoggedEntries(un, WrittenFiles::Read(installDir));
     // The user's files that the installer replaced come back before the
     // script may take the folder that keeps them.
     RestoreRegistry(installDir);
-    RestoreKeptFiles(installDir);
+    std::vector<std::string> keptBeside = RestoreKeptFiles(installDir);
     TakeOutAddedLines(installDir);
     ClearReadOnly(std::string(installDir) + "\\remove.exe");
     StartBatchScript(wait);
+    return keptBeside;
 }
 
 } // namespace uninstall

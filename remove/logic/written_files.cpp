@@ -5,7 +5,6 @@
 #include "platform/files.h"
 
 #include <charconv>
-#include <sys/stat.h>
 
 namespace uninstall {
 namespace {
@@ -22,16 +21,6 @@ template <typename Number> bool NextNumber(std::string_view& rest, Number& numbe
 }
 
 } // namespace
-
-std::optional<WrittenStamp> StampOf(std::string_view path) {
-    const auto host = win::ToHostPath(path);
-    struct stat status {};
-    if (!host || ::lstat(host->c_str(), &status) != 0)
-        return std::nullopt;
-    return WrittenStamp{status.st_ino, static_cast<std::uint64_t>(status.st_size),
-                        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
-                            status.st_mtim.tv_nsec};
-}
 
 std::string WrittenLine(const WrittenStamp& stamp, std::string_view fullPath) {
     return std::to_string(stamp.inode) + '\t' + std::to_string(stamp.size) + '\t' +
@@ -51,7 +40,7 @@ WrittenFiles WrittenFiles::Read(std::string_view installDir) {
         WrittenStamp stamp;
         if (NextNumber(rest, stamp.inode) && NextNumber(rest, stamp.size) &&
             NextNumber(rest, stamp.modifiedNs) && !rest.empty())
-            written.stamps_.emplace(std::string(rest), stamp);
+            written.stamps_.insert_or_assign(std::string(rest), stamp);
     }
     return written;
 }
@@ -63,7 +52,7 @@ bool WrittenFiles::ChangedSince(std::string_view path) const {
     const auto found = full ? stamps_.find(*full) : stamps_.end();
     if (found == stamps_.end())
         return false;
-    const auto now = StampOf(*full);
+    const auto now = win::GetEntryStampA(*full);
     return now && *now != found->second;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// The files that a recorded setup wrote, as it left them: the record's
-// unin.bak\written.ini, a line "inode<TAB>size<TAB>modified (ns)<TAB>full
-// path" each. A logged file that no longer matches its line was changed
-// since the setup (by the user, or by the program it installed): it is the
-// user's now, so the removal keeps it and counts it with the files it did
-// not put there, which it asks about. An installer's own log has no such
-// file, and then every logged file is the installation's.
+// The files that an installation wrote, as it left them (the installer's
+// run and a recorded setup): unin.bak\written.ini, a line "inode<TAB>size<TAB>modified
+// (ns)<TAB>full path" each. A logged file that no longer matches its line was changed since (by the
+// user, by the program it installed, or by a later installation that replaced it): it is not the
+// installation's any more, so the removal keeps it and counts it with the files it did not put
+// there, which it asks about. A file with no line (a log written before stamps were kept, or a run
+// killed between a copy and its line) is the installation's. When a path has several lines (a
+// reinstall), the last one counts.
 
-#include <cstdint>
+#include "platform/kept_files.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,16 +20,7 @@ namespace uninstall {
 // The file's name in the backups folder, which the removal takes away.
 inline constexpr std::string_view kWrittenFilesName = "written.ini";
 
-// What tells a file as the setup left it from the same file changed later.
-struct WrittenStamp {
-    std::uint64_t inode = 0;
-    std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0;
-    bool operator==(const WrittenStamp&) const = default;
-};
-
-// The stamp of the file (not followed if a link) at a Windows path.
-std::optional<WrittenStamp> StampOf(std::string_view path);
+using WrittenStamp = win::EntryStamp;
 
 // The line for a file.
 std::string WrittenLine(const WrittenStamp& stamp, std::string_view fullPath);

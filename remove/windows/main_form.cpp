@@ -123,7 +123,9 @@ void TMain::Button1Click() {
         answer = AskAboutLeftovers(this, installDir, plan.leftovers);
     else if (const std::string notice = plan.Notice(); !notice.empty())
         ShowNotice(this, notice);
-    uninstall::Uninstall(un, batfile, plan.ScriptFolder(installDir), plan.Removal(answer));
+    for (const std::string& message :
+         uninstall::Uninstall(un, batfile, plan.ScriptFolder(installDir), plan.Removal(answer)))
+        ShowNotice(this, message + '.');
     // The removed group leaves the desktop's menu with it.
     progman::UpdateDesktopMenu(win::DesktopMenuScope::ChangedGroups);
     close();

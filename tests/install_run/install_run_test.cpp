@@ -65,7 +65,7 @@ TEST_F(SkylineTest, SampleScriptInstallsEverythingItLists) {
 
     // The files under their mapped names, bytes unchanged.
     EXPECT_EQ(HostListing(Host(kDest)),
-              (Lines{"TABLES.DAT", "pinball.exe", "remove.exe", "unin.ini"}));
+              (Lines{"TABLES.DAT", "pinball.exe", "remove.exe", "unin.bak", "unin.ini"}));
     EXPECT_EQ(FileText(kDest + "\\pinball.exe"), MediaBytes("PINBALL.EX_"));
     EXPECT_EQ(FileText(kDest + "\\TABLES.DAT"), MediaBytes("TABLES.DAT"));
     EXPECT_EQ(FileText(kDest + "\\remove.exe"), MediaBytes("remove.exe"));
@@ -74,11 +74,12 @@ TEST_F(SkylineTest, SampleScriptInstallsEverythingItLists) {
 
     // Each file line's status and position were painted before its copy
     // began: the folder held only the earlier files at that moment.
-    // The uninstall log is there from the start.
+    // The uninstall log is there from the start, the folder of the copies'
+    // stamps from the first copy on.
     const Lines none{"unin.ini"};
-    const Lines one{"pinball.exe", "unin.ini"};
-    const Lines two{"TABLES.DAT", "pinball.exe", "unin.ini"};
-    const Lines three{"TABLES.DAT", "pinball.exe", "remove.exe", "unin.ini"};
+    const Lines one{"pinball.exe", "unin.bak", "unin.ini"};
+    const Lines two{"TABLES.DAT", "pinball.exe", "unin.bak", "unin.ini"};
+    const Lines three{"TABLES.DAT", "pinball.exe", "remove.exe", "unin.bak", "unin.ini"};
     EXPECT_EQ(view.paints, (std::vector<RecordingView::Paint>{
                                {"Copying file: PINBALL.EX_", 40, none, false},
                                {"Copying file: TABLES.DAT", 46, one, false},

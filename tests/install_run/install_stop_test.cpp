@@ -149,8 +149,9 @@ TEST_F(InstallStop, FullDiskStopsTheRunWithALogThatUndoesIt) {
         GTEST_SKIP() << "no small file system can be mounted here";
 
     // Nothing after the failed copy was copied; the uninstaller takes the
-    // copy away and leaves the log, which its script deletes last.
-    EXPECT_EQ(text, Expected({"pinball.exe", "unin.ini"}, {"unin.ini"}).text());
+    // copy away with its stamp and leaves the log, which its script deletes
+    // last.
+    EXPECT_EQ(text, Expected({"pinball.exe", "unin.bak", "unin.ini"}, {"unin.ini"}).text());
     EXPECT_FALSE(fs::exists(root.driveC() / "WINDOWS/system/skysnd.dll"));
     EXPECT_FALSE(FileText("C:\\WINDOWS\\skyline.ini"));
 }

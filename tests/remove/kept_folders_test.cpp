@@ -189,9 +189,12 @@ TEST_F(KeptFolders, AFolderThatHoldsAnotherInstallationStays) {
     const ProgramRun removal = Remove(outer, "--delete-unlogged");
     ASSERT_TRUE(removal.finished);
     EXPECT_EQ(removal.exitCode, 1);
+    // The inner installation replaced the outer one's sample.dll: that file
+    // is the inner one's now, and stays for its removal.
     EXPECT_EQ(removal.err, "The folder " + outer +
                                " is kept: it is a folder that holds another installation's "
-                               "unin.ini.\nNot removed: " +
+                               "unin.ini.\nNot removed: C:\\WINDOWS\\system\\sample.dll\nNot "
+                               "removed: " +
                                outer + "\n");
     EXPECT_EQ(FilesUnder(innerFolder), innerFiles);
     EXPECT_EQ(FilesUnder(root.driveC() / "program files/Outer", "Inner"),

@@ -88,6 +88,26 @@ QStringList InstallWithTheWindow() {
     return boxes;
 }
 
+// The files under the root with the copies' stamps cut to the paths they
+// name: the inodes and times differ from one installation to another.
+std::map<std::string, std::string> FilesWithStampedPaths(const TempRoot& root) {
+    std::map<std::string, std::string> files = FilesUnder(root.driveC(), "media");
+    for (auto& [name, bytes] : files) {
+        if (!name.ends_with("unin.bak/written.ini"))
+            continue;
+        std::string paths;
+        for (std::size_t start = 0; start < bytes.size();) {
+            const std::size_t end = bytes.find('\n', start);
+            const std::string line = bytes.substr(start, end - start);
+            if (line.find('\t') != std::string::npos)
+                paths += line.substr(line.rfind('\t') + 1) + '\n';
+            start = end == std::string::npos ? bytes.size() : end + 1;
+        }
+        bytes = paths;
+    }
+    return files;
+}
+
 class UnattendedInstall : public ::testing::TestWithParam<MediaCase> {};
 
 TEST_P(UnattendedInstall, WritesWhatTheWindowWritesAndMakesTheGroupWithoutADisplay) {
@@ -100,7 +120,7 @@ TEST_P(UnattendedInstall, WritesWhatTheWindowWritesAndMakesTheGroupWithoutADispl
         const QStringList boxes = InstallWithTheWindow();
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
         ASSERT_TRUE(WaitFor([&] { return GroupMade(root, media); }));
-        byWindow = FilesUnder(root.driveC(), "media");
+        byWindow = FilesWithStampedPaths(root);
     }
 
     TempRoot root;
@@ -114,7 +134,7 @@ TEST_P(UnattendedInstall, WritesWhatTheWindowWritesAndMakesTheGroupWithoutADispl
     EXPECT_EQ(run.err, "");
     // Program Manager carries the commands out in its own time.
     ASSERT_TRUE(WaitFor([&] { return GroupMade(root, media); }));
-    EXPECT_EQ(FilesUnder(root.driveC(), "media"), byWindow);
+    EXPECT_EQ(FilesWithStampedPaths(root), byWindow);
 
     // The log: a line per file copied, then one per group item.
     LineList script;
