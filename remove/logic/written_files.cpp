@@ -52,8 +52,12 @@ bool WrittenFiles::ChangedSince(std::string_view path) const {
     const auto found = full ? stamps_.find(*full) : stamps_.end();
     if (found == stamps_.end())
         return false;
+    // Size and modification time, to the nanosecond, tell a file as it was
+    // written; the inode may differ: a removal puts the files it had kept
+    // back as copies with their times, and a file that another installation
+    // replaced and whose removal put back is this one's again.
     const auto now = win::GetEntryStampA(*full);
-    return now && *now != found->second;
+    return now && (now->size != found->second.size || now->modifiedNs != found->second.modifiedNs);
 }
 
 } // namespace uninstall

@@ -7,6 +7,7 @@
 // line names: the catalogue is never replaced, and any other file comes
 // back after the removal.
 
+#include "common/text_order.h"
 #include "platform/dde.h"
 #include "platform/desktop_menu.h"
 #include "tests/remove/installation_road.h"
@@ -14,6 +15,7 @@
 #include "tests/support/temp_root.h"
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -331,6 +333,143 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "The folder C:\\program files\\K is a link: the link is removed, and the "
                      "folder it leads to is kept with everything in it.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two products whose scripts both replace the user's C:\WINDOWS\SHARED.INI,
+// installed A then B, then removed in either order after what the user did
+// to the file meanwhile. Neither the user's original nor the file standing
+// there when a removal runs is lost: a removal deletes the file only while
+// it is the one its installation wrote, and puts the file it replaced back
+// only where nothing else stands; otherwise that goes beside it.
+constexpr char kUsers[] = "the user's settings";
+constexpr char kProductA[] = "Product A's settings";
+constexpr char kProductB[] = "Product B's settings";
+constexpr char kUsersNew[] = "settings the user wrote since";
+
+struct SharedFileCase {
+    const char* name;
+    bool inInstallOrder; // A then B; otherwise B then A
+    void (*userAction)(const fs::path& windows);
+    // The backup name each removal puts a file beside the one that stays
+    // under, first removal first; empty when it put the file back.
+    std::array<const char*, 2> keptBeside;
+    std::map<std::string, std::string> after; // SHARED.INI and its backups
+};
+
+void PrintTo(const SharedFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void LeaveAlone(const fs::path&) {}
+
+void WriteOwnFile(const fs::path& windows) {
+    fs::remove(windows / "SHARED.INI");
+    TempRoot::writeFile(windows / "SHARED.INI", kUsersNew);
+}
+
+void DeleteFile(const fs::path& windows) {
+    fs::remove(windows / "SHARED.INI");
+}
+
+void WriteOwnFileInOtherCase(const fs::path& windows) {
+    fs::remove(windows / "SHARED.INI");
+    TempRoot::writeFile(windows / "shared.ini", kUsersNew);
+}
+
+class SharedUserFile : public KeptFolders, public ::testing::WithParamInterface<SharedFileCase> {
+  protected:
+    fs::path ProductMedia(const std::string& name, const char* bytes) const {
+        const fs::path media = Media(name, "\\Product " + name, "Group " + name, "Product " + name);
+        TempRoot::writeFile(media / "SHARED.INI", bytes);
+        AddSection(media, ":win\r\nSHARED.INI\r\n");
+        return media;
+    }
+};
+
+TEST_P(SharedUserFile, NeitherTheOriginalNorTheCurrentFileIsLost) {
+    const fs::path windows = root.driveC() / "WINDOWS";
+    TempRoot::writeFile(windows / "SHARED.INI", kUsers);
+    ASSERT_EQ(Install(ProductMedia("A", kProductA)).exitCode, 0);
+    ASSERT_EQ(Install(ProductMedia("B", kProductB)).exitCode, 0);
+    ASSERT_EQ(TempRoot::readFile(windows / "SHARED.INI"), kProductB);
+    GetParam().userAction(windows);
+
+    const std::array<std::string, 2> order = GetParam().inInstallOrder
+                                                 ? std::array<std::string, 2>{"A", "B"}
+                                                 : std::array<std::string, 2>{"B", "A"};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const ProgramRun removal =
+            Remove("c:\\program files\\Product " + order[i], "--keep-unlogged");
+        ASSERT_TRUE(removal.finished);
+        const std::string beside = GetParam().keptBeside[i];
+        std::string err = beside.empty() ? ""
+                                         : "C:\\WINDOWS\\SHARED.INI is not the file the "
+                                           "installation put there, and stays; the file it "
+                                           "replaced is kept as C:\\WINDOWS\\" +
+                                               beside + ".\n";
+        // Both products also copy the media's sample.dll: B's copy is no
+        // longer A's to delete.
+        if (GetParam().inInstallOrder && i == 0)
+            err += "Not removed: C:\\WINDOWS\\system\\sample.dll\n";
+        EXPECT_EQ(removal.err, err) << "removing " << order[i];
+        EXPECT_EQ(removal.exitCode, err.empty() ? 0 : 1) << "removing " << order[i];
+        EXPECT_FALSE(fs::exists(root.driveC() / ("program files/Product " + order[i])));
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& [name, bytes] : FilesUnder(windows))
+        if (name.find('/') == std::string::npos &&
+            CompareText(name.substr(0, 10), "shared.ini") == 0)
+            after[name] = bytes;
+    EXPECT_EQ(after, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, SharedUserFile,
+    ::testing::Values(SharedFileCase{"InInstallOrder",
+                                     true,
+                                     LeaveAlone,
+                                     {"SHARED.INI.bak", ""},
+                                     {{"SHARED.INI", kProductA}, {"SHARED.INI.bak", kUsers}}},
+                      SharedFileCase{
+                          "InReverseOrder", false, LeaveAlone, {"", ""}, {{"SHARED.INI", kUsers}}},
+                      SharedFileCase{"InInstallOrderAfterTheUserWroteTheirOwn",
+                                     true,
+                                     WriteOwnFile,
+                                     {"SHARED.INI.bak", "SHARED.INI.001.bak"},
+                                     {{"SHARED.INI", kUsersNew},
+                                      {"SHARED.INI.bak", kUsers},
+                                      {"SHARED.INI.001.bak", kProductA}}},
+                      SharedFileCase{"InReverseOrderAfterTheUserWroteTheirOwn",
+                                     false,
+                                     WriteOwnFile,
+                                     {"SHARED.INI.bak", "SHARED.INI.001.bak"},
+                                     {{"SHARED.INI", kUsersNew},
+                                      {"SHARED.INI.bak", kProductA},
+                                      {"SHARED.INI.001.bak", kUsers}}},
+                      SharedFileCase{"InInstallOrderAfterTheUserDeletedIt",
+                                     true,
+                                     DeleteFile,
+                                     {"", "SHARED.INI.bak"},
+                                     {{"SHARED.INI", kUsers}, {"SHARED.INI.bak", kProductA}}},
+                      SharedFileCase{"InReverseOrderAfterTheUserDeletedIt",
+                                     false,
+                                     DeleteFile,
+                                     {"", ""},
+                                     {{"SHARED.INI", kUsers}}},
+                      SharedFileCase{"InInstallOrderAfterTheUserWroteTheirOwnInOtherCase",
+                                     true,
+                                     WriteOwnFileInOtherCase,
+                                     {"SHARED.INI.bak", "SHARED.INI.001.bak"},
+                                     {{"shared.ini", kUsersNew},
+                                      {"SHARED.INI.bak", kUsers},
+                                      {"SHARED.INI.001.bak", kProductA}}},
+                      SharedFileCase{"InReverseOrderAfterTheUserWroteTheirOwnInOtherCase",
+                                     false,
+                                     WriteOwnFileInOtherCase,
+                                     {"SHARED.INI.bak", "SHARED.INI.001.bak"},
+                                     {{"shared.ini", kUsersNew},
+                                      {"SHARED.INI.bak", kProductA},
+                                      {"SHARED.INI.001.bak", kUsers}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
