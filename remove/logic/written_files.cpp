@@ -53,9 +53,10 @@ bool WrittenFiles::ChangedSince(std::string_view path) const {
     if (found == stamps_.end())
         return false;
     // Size and modification time, to the nanosecond, tell a file as it was
-    // written; the inode may differ: a removal puts the files it had kept
-    // back as copies with their times, and a file that another installation
-    // replaced and whose removal put back is this one's again.
+    // written; the inode may differ: a removal puts the files it kept back
+    // as copies with their times, so a file that a later installation
+    // replaced, and that its removal put back, is this installation's
+    // again.
     const auto now = win::GetEntryStampA(*full);
     return now && (now->size != found->second.size || now->modifiedNs != found->second.modifiedNs);
 }
