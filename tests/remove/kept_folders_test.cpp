@@ -335,6 +335,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "folder it leads to is kept with everything in it.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A product installed twice over itself: the second run's copies are the
+// installation's files as it left them, and the removal takes them all.
+TEST_F(KeptFolders, AReinstalledProductIsRemovedWhole) {
+    const fs::path media = Media("media", "\\Vantorel Sample");
+    ASSERT_EQ(Install(media).exitCode, 0);
+    const ProgramRun again = Install(media);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+
+    const ProgramRun removal = Remove("c:\\program files\\Vantorel Sample", "--keep-unlogged");
+    ASSERT_TRUE(removal.finished);
+    EXPECT_EQ(removal.err, "");
+    EXPECT_EQ(removal.exitCode, 0);
+    EXPECT_FALSE(fs::exists(root.driveC() / "program files/Vantorel Sample"));
+    EXPECT_FALSE(fs::exists(root.driveC() / "WINDOWS/system/sample.dll"));
+}
+
 // Two products whose scripts both replace the user's C:\WINDOWS\SHARED.INI,
 // installed A then B, then removed in either order after what the user did
 // to the file meanwhile. Neither the user's original nor the file standing

@@ -1,6 +1,8 @@
 // Putting back the files that the installer kept in unin.bak: each goes to
-// its original place whatever stands there (the logged file, deleted or
-// not), folders that are gone are made again, and one that cannot go back
+// its original place over what stands there (the logged file, deleted or
+// not) unless that changed since the installation wrote it, when the kept
+// file goes beside it under a backup name that is free; folders that are
+// gone are made again, and one that cannot go back
 // stays kept with the index, the removal stopped with its name. The kept
 // files are the installation's own to the leftover count; the user's files
 // that come back into the installation folder are leftovers.
@@ -8,6 +10,7 @@
 #include "common/line_list.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/kept_files.h"
 #include "remove/logic/leftovers.h"
 #include "remove/logic/restore_backups.h"
 #include "tests/support/temp_root.h"
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -119,5 +123,61 @@ TEST_F(KeptFilesTest, KeptFilesAreNoLeftoversButUsersFilesInsideAre) {
     EXPECT_EQ(leftovers.files, 1u);
     EXPECT_EQ(leftovers.folders, 0u);
 }
+
+// The backup names that are taken already beside the changed file.
+struct TakenNamesCase {
+    const char* name;
+    std::map<std::string, std::string> taken;
+    const char* keptAs;
+};
+
+void PrintTo(const TakenNamesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeptBesideTest : public KeptFilesTest,
+                       public ::testing::WithParamInterface<TakenNamesCase> {};
+
+TEST_P(KeptBesideTest, TakesTheFirstFreeNameAndReplacesNoBackup) {
+    const fs::path folder = Host("users");
+    TempRoot::writeFile(folder / "notes.txt", "installed");
+    const auto stamp = win::GetEntryStampA("C:\\users\\notes.txt");
+    ASSERT_TRUE(stamp);
+    TempRoot::writeFile(Host("inst/unin.bak/written.ini"),
+                        std::to_string(stamp->inode) + '\t' + std::to_string(stamp->size) + '\t' +
+                            std::to_string(stamp->modifiedNs) + "\tC:\\users\\notes.txt\r\n");
+    Keep("C:\\users\\notes.txt", "the user's notes", 0640);
+    // The user writes the file anew after the install.
+    fs::remove(folder / "notes.txt");
+    TempRoot::writeFile(folder / "notes.txt", "the user's new notes");
+    std::map<std::string, std::string> expected{{"notes.txt", "the user's new notes"},
+                                                {GetParam().keptAs, "the user's notes"}};
+    for (const auto& [name, bytes] : GetParam().taken) {
+        TempRoot::writeFile(folder / name, bytes);
+        expected[name] = bytes;
+    }
+
+    EXPECT_EQ(uninstall::RestoreKeptFiles(kInstall),
+              std::vector<std::string>{
+                  "C:\\users\\notes.txt is not the file the installation put there, and stays; "
+                  "the file it replaced is kept as C:\\users\\" +
+                  std::string(GetParam().keptAs)});
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = TempRoot::readFile(entry.path());
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(ModeOf(folder / GetParam().keptAs), 0640u);
+    EXPECT_FALSE(fs::exists(Host("inst/unin.bak")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, KeptBesideTest,
+    ::testing::Values(TakenNamesCase{"NoneTaken", {}, "notes.txt.bak"},
+                      TakenNamesCase{
+                          "UsersOwnBackup", {{"notes.txt.bak", "mine"}}, "notes.txt.001.bak"},
+                      TakenNamesCase{"OtherCaseTaken",
+                                     {{"NOTES.TXT.BAK", "mine"}, {"notes.txt.001.bak", "older"}},
+                                     "notes.txt.002.bak"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
