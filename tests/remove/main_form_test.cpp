@@ -2,6 +2,7 @@
 
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/kept_files.h"
 #include "remove/windows/main_form.h"
 #include "tests/support/modal.h"
 #include "tests/support/plain_text.h"
@@ -206,6 +207,46 @@ TEST_F(MainForm, AFolderThatMustStayIsNamedWithItsReasonInsteadOfAQuestion) {
                                    "del \"C:\\app\\unin.ini\"\r\n"
                                    "rd \"C:\\WINDOWS\\Start Menu\\Programs\\Skyline\"\r\n"
                                    "del c:\\gunin.bat\r\n");
+}
+
+// A file that the installation replaced and the user wrote anew since:
+// it stays, the file it had replaced goes beside it, and a box says so.
+TEST_F(MainForm, AChangedFileStaysAndTheBoxNamesWhereItsPredecessorIsKept) {
+    const fs::path windows = root.driveC() / "WINDOWS";
+    TempRoot::writeFile(App() / "unin.ini", "Skyline Pinball\r\n"
+                                            "c:\\app\\PINBALL.EXE\r\n"
+                                            "C:\\WINDOWS\\SHARED.INI\r\n"
+                                            "+C:\\WINDOWS\\Start Menu\\Programs\\Skyline\\\r\n"
+                                            ":c:\\app\\\r\n");
+    TempRoot::writeFile(App() / "PINBALL.EXE", "program");
+    TempRoot::writeFile(windows / "SHARED.INI", "installed");
+    const auto stamp = win::GetEntryStampA("C:\\WINDOWS\\SHARED.INI");
+    ASSERT_TRUE(stamp);
+    TempRoot::writeFile(App() / "unin.bak/written.ini",
+                        std::to_string(stamp->inode) + '\t' + std::to_string(stamp->size) + '\t' +
+                            std::to_string(stamp->modifiedNs) + "\tC:\\WINDOWS\\SHARED.INI\r\n");
+    TempRoot::writeFile(App() / "unin.bak/00000001", "the user's original");
+    TempRoot::writeFile(App() / "unin.bak/index.ini", "00000001\tC:\\WINDOWS\\SHARED.INI\r\n");
+    fs::remove(windows / "SHARED.INI");
+    TempRoot::writeFile(windows / "SHARED.INI", "written by the user since");
+    ShowAndActivate();
+
+    QString text;
+    WhenModalShows([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_TRUE(box);
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(Main.Button1, Qt::LeftButton);
+
+    EXPECT_TRUE(WaitUntilHidden());
+    EXPECT_EQ(text, "C:\\WINDOWS\\SHARED.INI is not the file the installation put there, and "
+                    "stays; the file it replaced is kept as C:\\WINDOWS\\SHARED.INI.bak.");
+    EXPECT_EQ(TempRoot::readFile(windows / "SHARED.INI"), "written by the user since");
+    EXPECT_EQ(TempRoot::readFile(windows / "SHARED.INI.bak"), "the user's original");
+    EXPECT_FALSE(fs::exists(App() / "PINBALL.EXE"));
+    EXPECT_FALSE(fs::exists(App() / "unin.bak"));
 }
 
 TEST_F(MainForm, UnwritableScriptShowsTheErrorDeletesNothingAndEnds) {
