@@ -22,11 +22,6 @@ template <typename Number> bool NextNumber(std::string_view& rest, Number& numbe
 
 } // namespace
 
-std::string WrittenLine(const WrittenStamp& stamp, std::string_view fullPath) {
-    return std::to_string(stamp.inode) + '\t' + std::to_string(stamp.size) + '\t' +
-           std::to_string(stamp.modifiedNs) + '\t' + std::string(fullPath);
-}
-
 WrittenFiles WrittenFiles::Read(std::string_view installDir) {
     WrittenFiles written;
     const auto bytes = win::ReadWholeFile(std::string(installDir) + "\\unin.bak\\" +

@@ -22,9 +22,6 @@ inline constexpr std::string_view kWrittenFilesName = "written.ini";
 
 using WrittenStamp = win::EntryStamp;
 
-// The line for a file.
-std::string WrittenLine(const WrittenStamp& stamp, std::string_view fullPath);
-
 class WrittenFiles {
   public:
     // The lines of the installation directory's record; none without one.
