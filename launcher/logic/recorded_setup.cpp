@@ -64,52 +64,74 @@ bool StartsWindowsProgram(std::string_view command) {
 
 } // namespace
 
-RecordedSetup RunRecordedSetup(const std::string& name, const std::string& setupFile) {
-    RecordedSetup recorded;
+std::unique_ptr<StartedSetup>
+StartRecordedSetup(const std::string& name, const std::string& setupFile, bool catchInterrupts) {
+    auto started = std::make_unique<StartedSetup>();
+    started->name = name;
     const auto start = SetupStartOf(setupFile);
     if (!start) {
-        recorded.start = {false, "it has no setup program"};
-        return recorded;
+        started->start = {false, "it has no setup program"};
+        return started;
     }
     // A new prefix is made first, and a running one has ended: Wine's own
     // files are not the setup's.
-    const bool inWine = StartsWindowsProgram(start->commandLine);
-    if (inWine)
+    started->inWine = StartsWindowsProgram(start->commandLine);
+    if (started->inWine) {
         win::SettleWinePrefix();
-    const auto registryBefore = inWine ? ReadWineRegistry() : std::map<std::string, std::string>();
-    const Snapshot before = TakeSnapshot();
-    SetupCopies copies(before);
+        started->registryBefore = ReadWineRegistry();
+    }
+    started->before = TakeSnapshot();
+    started->copies = std::make_unique<SetupCopies>(started->before);
     BecomeSubreaper();
-    const SetupInterrupts interrupts;
-    win::PROCESS_INFORMATION started;
+    if (catchInterrupts)
+        started->interrupts.emplace();
+    win::PROCESS_INFORMATION process;
     if (win::CreateProcessA(nullptr, start->commandLine, nullptr, nullptr, false,
                             start->creationFlags, nullptr, start->directory, start->startup,
-                            started)) {
-        recorded.start = {true, {}};
-        win::CloseHandle(started.hThread);
-        win::CloseHandle(started.hProcess);
+                            process)) {
+        started->start = {true, {}};
+        started->program = static_cast<pid_t>(process.dwProcessId);
+        if (start->waitForInputIdle)
+            win::WaitForInputIdle(process.hProcess, win::INFINITE);
+        win::CloseHandle(process.hThread);
+        win::CloseHandle(process.hProcess);
     } else {
-        recorded.start = {false, win::GetLastStartFailureA()};
+        started->start = {false, win::GetLastStartFailureA()};
     }
+    return started;
+}
+
+RecordedSetup FinishRecordedSetup(StartedSetup& started) {
+    RecordedSetup recorded;
+    recorded.start = started.start;
+    if (!started.copies)
+        return recorded;
     // An engine that gave up at once may still have written something.
-    recorded.end = WaitForSetupTree(recorded.start ? static_cast<pid_t>(started.dwProcessId) : 0);
+    recorded.end = WaitForSetupTree(started.program);
+    started.interrupts.reset();
     // Wine processes that another program of the prefix started for the
     // setup end with its server.
-    if (inWine)
+    if (started.inWine)
         win::SettleWinePrefix();
-    recorded.changes = CompareSnapshots(before, TakeSnapshot(), copies);
-    if (inWine)
-        recorded.registry = CompareRegistry(registryBefore, ReadWineRegistry());
+    SetupCopies& copies = *started.copies;
+    recorded.changes = CompareSnapshots(started.before, TakeSnapshot(), copies);
+    if (started.inWine)
+        recorded.registry = CompareRegistry(started.registryBefore, ReadWineRegistry());
     if (recorded.changes.empty() && recorded.registry.changes.empty())
         return recorded;
-    recorded.record = WriteSetupRecord(name, recorded.changes, copies);
+    recorded.record = WriteSetupRecord(started.name, recorded.changes, copies);
     WriteRegistryRecord(recorded.registry, recorded.record->folder);
-    if (inWine)
+    if (started.inWine)
         recorded.record->registry = {recorded.registry.Count("added"),
                                      recorded.registry.Count("changed"),
                                      recorded.registry.Count("deleted")};
-    KeepSetupRecord(name, recorded.record->folder);
+    KeepSetupRecord(started.name, recorded.record->folder);
     return recorded;
+}
+
+RecordedSetup RunRecordedSetup(const std::string& name, const std::string& setupFile) {
+    const std::unique_ptr<StartedSetup> started = StartRecordedSetup(name, setupFile, true);
+    return FinishRecordedSetup(*started);
 }
 
 std::optional<std::string> KeptSetupRecord(const std::string& name) {

@@ -12,6 +12,8 @@
 #include "launcher/logic/setup_record.h"
 #include "launcher/logic/setup_run_wait.h"
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -27,8 +29,32 @@ struct RecordedSetup {
     std::optional<SetupRecord> record;
 };
 
-// Runs the setup file, records it and keeps the record under the name.
-// Raises a win::Failure when the record cannot be written.
+// A recorded setup between its start and its end: what the drives held
+// before it, the copies of what it may change, the program it started. It
+// holds only its own data, so its end may be waited for on another thread.
+struct StartedSetup {
+    std::string name;
+    bool inWine = false;
+    std::map<std::string, std::string> registryBefore;
+    Snapshot before;
+    // None when the setup file asks for no start.
+    std::unique_ptr<SetupCopies> copies;
+    // Ctrl+C stops the setup instead of this process, when asked for.
+    std::optional<SetupInterrupts> interrupts;
+    StartResult start;
+    pid_t program = 0;
+};
+
+// Takes the snapshot and starts the setup file as Setup starts it (waiting
+// until it first waits for input).
+std::unique_ptr<StartedSetup>
+StartRecordedSetup(const std::string& name, const std::string& setupFile, bool catchInterrupts);
+// Waits until the setup and everything it started have ended, then writes
+// the record of its changes and keeps it under the entry's name. Raises a
+// win::Failure when the record cannot be written.
+RecordedSetup FinishRecordedSetup(StartedSetup& started);
+
+// Both of them at once, with Ctrl+C caught.
 RecordedSetup RunRecordedSetup(const std::string& name, const std::string& setupFile);
 
 // The folder of the record kept under a name (letter case aside), the

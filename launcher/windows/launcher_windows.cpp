@@ -3,6 +3,7 @@
 LauncherWindows::LauncherWindows() {
     main.SetWindows(AboutBox, yesno, adddata);
     main.SetSettingsWindow(dossettings);
+    main.SetSetupWindow(setupsummary);
     adddata.SetWindows(oops);
     oops.SetWindows(adddata);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The launcher's windows, created once at start in the design's order: the
 // main window, the About box, the yes/no window, the entry editor and the
-// missing-field window, and then the window of a DOS entry's own settings.
+// missing-field window, then the window of a DOS entry's own settings and the window of a
+// recorded setup's end.
 // The main window's commands show the others modally.
 
 #include "launcher/windows/about_box.h"
@@ -9,6 +10,7 @@
 #include "launcher/windows/dossettings.h"
 #include "launcher/windows/main_window.h"
 #include "launcher/windows/oops.h"
+#include "launcher/windows/setup_summary.h"
 #include "launcher/windows/yesno.h"
 
 struct LauncherWindows {
@@ -20,4 +22,5 @@ struct LauncherWindows {
     Tadddata adddata;
     Toops oops;
     Tdossettings dossettings;
+    Tsetupsummary setupsummary;
 };

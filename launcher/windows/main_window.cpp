@@ -11,6 +11,7 @@
 #include "launcher/windows/help_artwork.h"
 #include "launcher/windows/message_box.h"
 #include "launcher/windows/name_list.h"
+#include "launcher/windows/setup_summary.h"
 #include "launcher/windows/yesno.h"
 #include "platform/failure.h"
 #include "platform/ui/fixed_controls.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -263,6 +265,11 @@ void Tmain::ConnectCommands() {
 }
 
 Tmain::~Tmain() {
+    // The recording's thread touches only its own data; it is let finish.
+    if (recordingWait_) {
+        recordingWait_->wait();
+        delete recordingWait_;
+    }
     // The focus moves while the controls are taken down; by then this window
     // is no longer whole enough to show a page's selection.
     disconnect(focusWatch_);
@@ -276,6 +283,10 @@ void Tmain::SetWindows(TAboutBox& aboutBox, Tyesno& yesno, Tadddata& adddata) {
 
 void Tmain::SetSettingsWindow(Tdossettings& dossettings) {
     dossettings_ = &dossettings;
+}
+
+void Tmain::SetSetupWindow(Tsetupsummary& setupsummary) {
+    setupsummary_ = &setupsummary;
 }
 
 void Tmain::FormActivate() {
@@ -437,6 +448,8 @@ const win::OwnDiscDrive* Tmain::CurrentDiscs() const {
 }
 
 void Tmain::runentry() {
+    if (RefusedWhileRecording())
+        return;
     const Details& shown = session.current.Shown();
     if (const StartResult result = RunEntry(shown.run, CurrentSettings(), CurrentDiscs());
         !result && !result.failure.empty())
@@ -446,11 +459,60 @@ void Tmain::runentry() {
         close();
 }
 
+bool Tmain::RefusedWhileRecording() {
+    if (!recording_)
+        return false;
+    ShowWarning(this, RecordingRefusalText(recording_->started->name));
+    return true;
+}
+
 void Tmain::setupentry() {
+    if (RefusedWhileRecording())
+        return;
     const Details& shown = session.current.Shown();
-    if (const StartResult result = SetupEntry(shown.setup, CurrentSettings(), CurrentDiscs());
-        !result && !result.failure.empty())
-        win::ShowFailure(StartFailureText(shown.name, shown.setup, result));
+    // An empty SETUP text and "none" start nothing, and nothing is recorded.
+    if (!SetupStartOf(shown.setup))
+        return;
+    auto recording = std::make_unique<SetupInProgress>();
+    recording->runFile = shown.run;
+    recording->started =
+        StartEntrySetup(shown.name, shown.setup, CurrentSettings(), CurrentDiscs());
+    if (!recording->started->start)
+        win::ShowFailure(StartFailureText(shown.name, shown.setup, recording->started->start));
+    xStatusBar1->showMessage(win::ToQt(RecordingStatusText(shown.name)));
+    recording_ = std::move(recording);
+    recordingWait_ = QThread::create([waited = recording_.get()] { waited->Finish(); });
+    win::ConnectHandler(recordingWait_, &QThread::finished, this, [this] { SetupEnded(); });
+    recordingWait_->start();
+}
+
+void Tmain::SetupEnded() {
+    recordingWait_->wait();
+    delete recordingWait_;
+    recordingWait_ = nullptr;
+    const std::unique_ptr<SetupInProgress> ended = std::move(recording_);
+    xStatusBar1->clearMessage();
+    if (!ended->failure.empty()) {
+        win::ShowFailure(ended->failure);
+        return;
+    }
+    const std::optional<SetupOffer> offer = OfferOf(*ended);
+    if (!offer)
+        return;
+    switch (setupsummary_->Ask(*offer)) {
+    case SetupAnswer::Keep:
+        if (const auto program = setupsummary_->PickedProgram()) {
+            if (const std::string refusal = PickRunFile(session, offer->entryName, *program);
+                !refusal.empty())
+                ShowWarning(this, refusal);
+            ShowLists();
+        }
+        break;
+    case SetupAnswer::Undo:
+        if (const std::string failure = UndoRecordedSetup(offer->entryName); !failure.empty())
+            win::ShowFailure(failure);
+        break;
+    }
 }
 
 NameList* Tmain::ListOf(EntryKind kind) const {

@@ -8,8 +8,10 @@
 #include "launcher/logic/catalogue.h"
 #include "launcher/logic/launcher_session.h"
 #include "launcher/logic/launcher_view.h"
+#include "launcher/logic/setup_choice.h"
 #include "platform/ui/form.h"
 
+#include <memory>
 #include <string>
 
 class NameList;
@@ -22,6 +24,8 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
+class QThread;
+class Tsetupsummary;
 class QTabWidget;
 class QWidget;
 class TAboutBox;
@@ -43,6 +47,10 @@ class Tmain : public win::Form, private LauncherView {
     void SetWindows(TAboutBox& aboutBox, Tyesno& yesno, Tadddata& adddata);
     // The window of a DOS entry's own settings, made after the others.
     void SetSettingsWindow(Tdossettings& dossettings);
+    // The window that shows a recorded setup when it has ended.
+    void SetSetupWindow(Tsetupsummary& setupsummary);
+    // Whether a setup is being recorded (Setup and Run are refused).
+    bool RecordingSetup() const { return recording_ != nullptr; }
 
     // The catalogue, the settings and the changed flag.
     LauncherSession session;
@@ -153,6 +161,10 @@ class Tmain : public win::Form, private LauncherView {
     const win::OwnDiscDrive* CurrentDiscs() const;
     void runentry();
     void setupentry();
+    // Refuses a start while a setup is being recorded; true when refused.
+    bool RefusedWhileRecording();
+    // The recorded setup has ended: its summary, Keep or Undo.
+    void SetupEnded();
     void SettingsCommand();
     void AddCommand();
     void EditCommand();
@@ -168,6 +180,10 @@ class Tmain : public win::Form, private LauncherView {
     Tyesno* yesno_ = nullptr;
     Tadddata* adddata_ = nullptr;
     Tdossettings* dossettings_ = nullptr;
+    Tsetupsummary* setupsummary_ = nullptr;
+    // The setup being recorded, and the thread that waits for its end.
+    std::unique_ptr<SetupInProgress> recording_;
+    QThread* recordingWait_ = nullptr;
     bool programPageChange_ = false;
     // The lists were shown afresh; the search is prepared after their paint.
     bool searchPending_ = false;
