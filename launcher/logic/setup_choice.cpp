@@ -67,6 +67,6 @@ std::string PickRunFile(LauncherSession& session, const std::string& entryName,
     if (!fields || CompareText(session.current.Shown().name, entryName) != 0)
         return "Select " + entryName + " and edit it to make " + program + " its RUN file.";
     fields->run = program;
-    FinishEdit(session, {fields, false});
+    FinishEdit(session, {fields, true});
     return {};
 }

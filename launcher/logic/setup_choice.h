@@ -61,7 +61,8 @@ std::optional<SetupOffer> OfferOf(const SetupInProgress& ended);
 std::string UndoRecordedSetup(const std::string& entryName);
 
 // Keep with a program picked: the current entry's RUN text becomes it, as an
-// Edit saved would make it (the catalogue is then changed). Empty when done;
+// Edit saved would make it (the catalogue is then changed, the main
+// window's boxes emptied as after an Edit's Save). Empty when done;
 // else why not (the current entry is no longer the one that was set up),
 // nothing changed.
 std::string PickRunFile(LauncherSession& session, const std::string& entryName,
