@@ -14,6 +14,7 @@
 #include "remove/logic/leftovers.h"
 #include "tests/processes/hello_programs.h"
 #include "tests/processes/wait_until.h"
+#include "tests/setup_record/dos_setup.h"
 #include "tests/shell/shell_program.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/temp_root.h"
@@ -29,43 +30,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The processes of a name whose parent is the process given, as pgrep
-// finds them.
-std::vector<pid_t> ChildrenOf(qint64 parent, const QString& command) {
-    QProcess pgrep;
-    pgrep.start("pgrep", {"-P", QString::number(parent), "-x", command});
-    pgrep.waitForFinished();
-    std::vector<pid_t> children;
-    for (const QByteArray& line : pgrep.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            children.push_back(static_cast<pid_t>(line.toLong()));
-    return children;
-}
-
-const fs::path kDosSetup = fs::path(VANTOREL_SETUP_RECORD_PROGRAMS) / "SETUP.COM";
-
 class DosSetupTest : public RootTest {
   protected:
-    static std::string Missing() {
-        if (!fs::exists(kDosSetup))
-            return "SETUP.COM was not built (nasm is missing)";
-        return DosEngineMissing();
-    }
+    static std::string Missing() { return DosSetupMissing(); }
 
     // Drive C as the user has it before the setup, with an entry "Game"
     // whose SETUP file is the setup (with arguments).
     void LayOut(const std::string& arguments = {}) {
         const fs::path c = root.driveC();
-        fs::create_directories(c / "DISK");
-        fs::copy_file(kDosSetup, c / "DISK/SETUP.COM");
-        TempRoot::writeFile(c / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
-        TempRoot::writeFile(c / "CONFIG.SYS", "FILES=20\r\n");
-        TempRoot::writeFile(c / "OLD.TXT", "old notes\r\n");
+        LayOutDosDrive(c);
         TempRoot::writeFile(c / "WINDOWS/games.ini",
                             "Game\r\nC:\\GAME\\GAME.COM\r\nC:\\DISK\\SETUP.COM" + arguments +
                                 "\r\n \r\n");
-        // The system programs a start puts in place are there already.
-        win::InstallSystemPrograms(VANTOREL_BIN_DIR);
         before_ = TreeUnder(c);
     }
 

@@ -5,14 +5,13 @@
 
 #include "launcher/windows/setup_summary.h"
 #include "tests/launcher_window/launcher_fixture.h"
-#include "tests/processes/hello_programs.h"
+#include "tests/setup_record/dos_setup.h"
 #include "tests/shell/shell_program.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/modal.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -25,43 +24,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kDosSetup = fs::path(VANTOREL_SETUP_RECORD_PROGRAMS) / "SETUP.COM";
-
-// The setup's DOSBox processes, children of this process (the subreaper
-// of what it starts).
-std::vector<pid_t> DosBoxChildren() {
-    QProcess pgrep;
-    pgrep.start("pgrep", {"-P", QString::number(::getpid()), "-x", "dosbox"});
-    pgrep.waitForFinished();
-    std::vector<pid_t> children;
-    for (const QByteArray& line : pgrep.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            children.push_back(static_cast<pid_t>(line.toLong()));
-    return children;
-}
-
 class SetupWindowTest : public LauncherFixture {
   protected:
-    static std::string Missing() {
-        if (!fs::exists(kDosSetup))
-            return "SETUP.COM was not built (nasm is missing)";
-        return DosEngineMissing();
-    }
+    static std::string Missing() { return DosSetupMissing(); }
 
     // Drive C before the setup, with the entry "Game" whose RUN file the
     // setup does not make and whose SETUP file is the setup (with
     // arguments); the entry selected in the window.
     void LayOutAndSelect(const std::string& arguments = {}) {
         const fs::path c = root.driveC();
-        fs::create_directories(c / "DISK");
-        fs::copy_file(kDosSetup, c / "DISK/SETUP.COM");
-        TempRoot::writeFile(c / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
-        TempRoot::writeFile(c / "CONFIG.SYS", "FILES=20\r\n");
-        TempRoot::writeFile(c / "OLD.TXT", "old notes\r\n");
+        LayOutDosDrive(c);
         const std::string catalogue =
             "Game\r\nC:\\GAME\\START.COM\r\nC:\\DISK\\SETUP.COM" + arguments + "\r\n \r\n";
         WriteFiles(catalogue.c_str());
-        win::InstallSystemPrograms(VANTOREL_BIN_DIR);
         before_ = TreeUnder(c);
         Start();
         main.dropbox();
@@ -183,7 +158,7 @@ TEST_F(SetupWindowTest, AKilledSetupOffersUndoFirst) {
     std::vector<pid_t> setup;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            setup = DosBoxChildren();
+            setup = ChildrenOf(::getpid(), "dosbox");
             return !setup.empty();
         },
         30000));
