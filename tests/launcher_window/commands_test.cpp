@@ -59,6 +59,19 @@ TEST_P(Commands, StartTheCurrentEntrysProgramInItsFolder) {
                               std::string(trigger.recorderFolder) == "run" ? "r1" : "s1"}));
     EXPECT_FALSE(
         fs::exists(Output(std::string(trigger.recorderFolder) == "run" ? "setup" : "run")));
+    if (std::string(trigger.recorderFolder) == "setup") {
+        // Setup records what the setup wrote: once it has ended, the summary
+        // of its record shows.
+        bool summarised = false;
+        WhenModalShows(
+            [&](QWidget* window) {
+                ASSERT_EQ(window, &windows.setupsummary);
+                QTest::mouseClick(windows.setupsummary.keep, Qt::LeftButton);
+                summarised = true;
+            },
+            20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return summarised; }, 25000));
+    }
     if (trigger.closesWithCloseOnRun) {
         EXPECT_TRUE(WaitUntilClosed());
     } else {
