@@ -97,8 +97,10 @@ struct VirtualScreen::Connection {
         return tiles;
     }
 
-    // The shown top-level window of that title, as the programs name them.
-    std::optional<Window> Find(const std::string& title) const {
+    // The shown top-level window of that title, as the programs name them,
+    // or of a title that starts so when the rest changes (a program's name
+    // and state in it).
+    std::optional<Window> Find(const std::string& title, bool titleStart = false) const {
         Window root = DefaultRootWindow(display);
         Window parent = 0;
         Window* children = nullptr;
@@ -114,7 +116,8 @@ struct VirtualScreen::Connection {
             if (XGetWindowAttributes(display, children[i], &attributes) &&
                 attributes.map_state == IsViewable && XGetWMName(display, children[i], &name) &&
                 name.value) {
-                if (std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title)
+                const std::string shown(reinterpret_cast<const char*>(name.value), name.nitems);
+                if (titleStart ? shown.starts_with(title) : shown == title)
                     found = children[i];
                 XFree(name.value);
             }
@@ -157,6 +160,28 @@ struct VirtualScreen::Connection {
         XFlush(display);
     }
 };
+
+bool VirtualScreen::Shows(const std::string& titleStart) const {
+    return connection_->Find(titleStart, true).has_value();
+}
+
+bool VirtualScreen::PressWithControl(const std::string& titleStart, unsigned long key) {
+    Display* const display = connection_->display;
+    const std::optional<Window> window = connection_->Find(titleStart, true);
+    if (!window)
+        return false;
+    // No window manager hands out the keyboard here: the window is given it.
+    XSetInputFocus(display, *window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, control, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, 20);
+    XTestFakeKeyEvent(display, code, False, 60);
+    XTestFakeKeyEvent(display, control, False, 20);
+    XSync(display, False);
+    return true;
+}
 
 VirtualScreen::VirtualScreen() : connection_(std::make_unique<Connection>()) {
     int ready[2];

@@ -1,8 +1,8 @@
 #pragma once
-// A virtual X screen (Xvfb) for the benchmarks that start whole programs as
-// a user does and act on their windows with the pointer and the keyboard
-// (XTest), timing each action to the moment the screen shows what the
-// program settles on.
+// A virtual X screen (Xvfb) on which whole programs are started as a user
+// starts them and acted on with the pointer and the keyboard (XTest): the
+// benchmarks time each action to the moment the screen shows what the
+// program settles on, and tests press keys on a program's window.
 //
 // The screen is read back every few milliseconds and each picture is kept as
 // the count of dark pixels in each tile of 16 by 16 (text and frames are
@@ -29,6 +29,14 @@ class VirtualScreen {
     VirtualScreen& operator=(const VirtualScreen&) = delete;
 
     bool Ready() const;
+    // The display's name, for programs started on it by other means.
+    const std::string& Name() const { return name_; }
+    // Whether a window whose title starts so is shown.
+    bool Shows(const std::string& titleStart) const;
+    // Gives that window the keyboard and presses the key (an X key symbol)
+    // with Ctrl held, as a keyboard sends them; false when there is no such
+    // window.
+    bool PressWithControl(const std::string& titleStart, unsigned long key);
 
     // A program started on the screen (the environment is this process's,
     // with DISPLAY set to the screen and Qt's platform to X); ended when
