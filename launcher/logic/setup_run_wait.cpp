@@ -101,8 +101,13 @@ SetupEnd WaitForSetupTree(pid_t program) {
             end = {true, HowItEnded(status)};
         if (ended >= 0)
             continue;
-        if (errno != EINTR)
-            break; // no process is left
+        if (errno != EINTR) {
+            // No process is left. The role ends with the wait: programs that
+            // Run starts later leave their processes to the system as before,
+            // rather than to a launcher that never waits for them.
+            ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+            break;
+        }
         const int seen = interrupts.load();
         if (seen > handled) {
             StopSetupTree(program, handled == 0 ? SIGTERM : SIGKILL);

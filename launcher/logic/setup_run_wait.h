@@ -37,6 +37,7 @@ struct SetupEnd {
 };
 
 // Waits for `program` (a process started since BecomeSubreaper) and for
-// every other process left to this one. A program that this process never
-// sees end (its starter reaped it) counts as having ended well.
+// every other process left to this one, then ends the subreaper role. A
+// program that this process never sees end (its starter reaped it) counts
+// as having ended well.
 SetupEnd WaitForSetupTree(pid_t program);
