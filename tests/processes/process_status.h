@@ -1,6 +1,7 @@
 #pragma once
 // What /proc says of a process: its state letter, parent and session.
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -32,8 +33,17 @@ inline std::optional<ProcessStatus> ReadProcessStatus(pid_t pid) {
     return status;
 }
 
-// Running: there, and neither a zombie nor dead.
+// Running: there, and neither a zombie nor dead. A killed process whose
+// first thread has ended shows as a zombie while its other threads are still
+// ending, with its files (a listening socket, a lock) still open: it counts
+// as running until only that first thread is left.
 inline bool IsRunning(pid_t pid) {
     const auto status = ReadProcessStatus(pid);
-    return status && status->state != 'Z' && status->state != 'X';
+    if (!status || status->state == 'X')
+        return false;
+    if (status->state != 'Z')
+        return true;
+    std::error_code error;
+    std::filesystem::directory_iterator threads("/proc/" + std::to_string(pid) + "/task", error);
+    return !error && std::distance(threads, std::filesystem::directory_iterator()) > 1;
 }
