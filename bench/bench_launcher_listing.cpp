@@ -13,6 +13,8 @@
 #include "bench/temporary_root.h"
 #include "common/line_list.h"
 
+#include "bench/timing.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -56,11 +58,6 @@ double TimedRun(const std::vector<std::string>& command, const std::string& outp
         std::exit(1);
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values[values.size() / 2];
 }
 
 struct Comparison {

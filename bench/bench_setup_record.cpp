@@ -13,6 +13,8 @@
 #include "launcher/logic/recorded_setup.h"
 #include "launcher/logic/setup_run_wait.h"
 
+#include "bench/timing.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,19 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
 
 void PrintRatio(const char* what, double ours, double theirs, double bound) {
     const double ratio = ours / theirs;

@@ -16,6 +16,8 @@
 #include "remove/logic/uninstall.h"
 #include "tests/install_run/recording_server.h"
 
+#include "bench/timing.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,19 +35,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
 
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
