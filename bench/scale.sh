@@ -14,14 +14,26 @@
 #     files against `cp -r` and `sync`.
 # Then it runs build/bin/bench_launcher_scale for the launcher's rows.
 #
-#   bench/scale.sh [quick]
+#   bench/scale.sh [quick] [progman] [install] [files] [launcher]
 #
 # "quick" takes fewer runs and leaves out the 100,000-file removal; it is
-# handed on to bench_launcher_scale. Everything runs in a temporary folder
+# handed on to bench_launcher_scale. Naming parts runs only those rows:
+# progman (the start rows), install (the 2-item install), files (the
+# removals and the 1,000-file install), launcher; none named runs all. Everything runs in a temporary folder
 # (XDG folders and roots included), removed at the end.
 set -eu
 cd "$(dirname "$0")/.."
-quick=${1:-}
+quick=
+parts=()
+for arg in "$@"; do
+    case $arg in
+    quick) quick=quick ;;
+    progman | install | files | launcher) parts+=("$arg") ;;
+    *) echo "usage: bench/scale.sh [quick] [progman] [install] [files] [launcher]" >&2; exit 2 ;;
+    esac
+done
+((${#parts[@]})) || parts=(progman install files launcher)
+wanted() { [[ " ${parts[*]} " == *" $1 "* ]]; }
 runs=5
 [[ $quick == quick ]] && runs=3
 items=100000
@@ -94,10 +106,12 @@ start_row() { # what, root, goal
     done
     row "$1" "$(printf '%s\n' "${ours[@]}" | median)" "$(printf '%s\n' "${base[@]}" | median)" "$3"
 }
-make_root "$work/big" $items on
-make_root "$work/big-off" $items off
-start_row "Program Manager, group of $items items, start to painted window" "$work/big" 1.5
-start_row "  the same with the desktop menu mirror off (for reference)" "$work/big-off" -
+if wanted progman || wanted install; then make_root "$work/big" $items on; fi
+if wanted progman; then
+    make_root "$work/big-off" $items off
+    start_row "Program Manager, group of $items items, start to painted window" "$work/big" 1.5
+    start_row "  the same with the desktop menu mirror off (for reference)" "$work/big-off" -
+fi
 
 # A 2-item product installed and removed again in each root, Program
 # Manager running there; only the install is timed.
@@ -108,29 +122,33 @@ product() { # folder, files
     head -c 1024 /dev/zero >"$1/f0000000.dat"
     for ((f = 1; f < $2; f++)); do cp "$1/f0000000.dat" "$(printf '%s/f%07d.dat' "$1" "$f")"; done
 }
-product "$work/product2" 2
 make_root "$work/empty" 0 on
 for root in "$work/big" "$work/empty"; do
+    [[ -d $root ]] || continue
     in_root "$root" "$bin/progman" >/dev/null 2>&1 &
     pids+=($!)
 done
 sleep 3
 install_in() { in_root "$1" "$bin/installer" --unattended --source "$2" --dest 'C:\product'; }
 remove_in() { in_root "$1" "$bin/remove" --unattended --folder 'C:\product'; }
-ours=() base=()
-for ((i = 0; i <= runs; i++)); do
-    a=$(ms install_in "$work/big" "$work/product2"); ms remove_in "$work/big" >/dev/null
-    b=$(ms install_in "$work/empty" "$work/product2"); ms remove_in "$work/empty" >/dev/null
-    ((i > 0)) && ours+=("$a") && base+=("$b") # the first pair warms up
-done
-row "installer --unattended, 2 items, root with a $items-item group vs empty root" \
-    "$(printf '%s\n' "${ours[@]}" | median)" "$(printf '%s\n' "${base[@]}" | median)" 1.2
+if wanted install; then
+    product "$work/product2" 2
+    ours=() base=()
+    for ((i = 0; i <= runs; i++)); do
+        a=$(ms install_in "$work/big" "$work/product2"); ms remove_in "$work/big" >/dev/null
+        b=$(ms install_in "$work/empty" "$work/product2"); ms remove_in "$work/empty" >/dev/null
+        ((i > 0)) && ours+=("$a") && base+=("$b") # the first pair warms up
+    done
+    row "installer --unattended, 2 items, root with a $items-item group vs empty root" \
+        "$(printf '%s\n' "${ours[@]}" | median)" "$(printf '%s\n' "${base[@]}" | median)" 1.2
+fi
 
 # Removal and install of many files against the system's tools, in the
 # empty root.
 c=$work/empty/drive_c
 counts=(1000 10000 100000)
 [[ $quick == quick ]] && counts=(1000 10000)
+wanted files || counts=()
 for count in "${counts[@]}"; do
     product "$work/product$count" "$count"
     ours=() base=()
@@ -162,5 +180,7 @@ for count in "${counts[@]}"; do
     rm -rf "$work/product$count"
 done
 
-echo
-"$bin/bench_launcher_scale" ${quick:+"$quick"}
+if wanted launcher; then
+    echo
+    "$bin/bench_launcher_scale" ${quick:+"$quick"}
+fi
