@@ -158,22 +158,42 @@ bool CreateDirectoryA(std::string_view path) {
            !detail::IsWriteProtectedFolder(host->parent_path()) && mkdir(host->c_str(), 0755) == 0;
 }
 
-bool DeleteFileA(std::string_view path) {
+namespace {
+
+// DeleteFileA, for a file that must still be as `written` says when one is
+// given: its status is the one the deletion itself looked at, in the folder
+// it acts in.
+WrittenFileDeletion DeleteFileAsWritten(std::string_view path, const EntryStamp* written) {
     const auto held = detail::HoldName(path, detail::FolderHold::ReuseLast);
     if (!held || held->name.empty() || !held->status || S_ISDIR(held->status->st_mode) ||
-        detail::IsWriteProtectedFolderFd(held->folderFd()))
-        return false;
+        held->folderWriteProtected())
+        return WrittenFileDeletion::Failed;
+    const struct stat& status = *held->status;
+    if (written && (static_cast<std::uint64_t>(status.st_size) != written->size ||
+                    ModifiedNs(status) != written->modifiedNs))
+        return WrittenFileDeletion::Changed;
     const int folder = held->folderFd();
     // A symbolic link is removed itself; the file it points to stays.
-    if (!S_ISLNK(held->status->st_mode) && !MayReplace(folder, held->name, *held->status))
-        return false;
-    return unlinkat(folder, held->name.c_str(), 0) == 0;
+    if (!S_ISLNK(status.st_mode) && !MayReplace(folder, held->name, status))
+        return WrittenFileDeletion::Failed;
+    return unlinkat(folder, held->name.c_str(), 0) == 0 ? WrittenFileDeletion::Deleted
+                                                        : WrittenFileDeletion::Failed;
+}
+
+} // namespace
+
+bool DeleteFileA(std::string_view path) {
+    return DeleteFileAsWritten(path, nullptr) == WrittenFileDeletion::Deleted;
+}
+
+WrittenFileDeletion DeleteWrittenFileA(std::string_view path, const EntryStamp& written) {
+    return DeleteFileAsWritten(path, &written);
 }
 
 bool RemoveDirectoryA(std::string_view path) {
     const auto held = detail::HoldName(path, detail::FolderHold::ReuseLast);
     if (!held || held->name.empty() || !held->status || !S_ISDIR(held->status->st_mode) ||
-        detail::IsWriteProtectedFolderFd(held->folderFd()))
+        held->folderWriteProtected())
         return false;
     // A drive's folder is never removed, by whichever path it is named.
     if (detail::DriveFolders().contains(detail::IdOf(*held->status)))
@@ -199,8 +219,7 @@ DWORD GetFileAttributesA(std::string_view path) {
 
 bool SetFileAttributesA(std::string_view path, DWORD attributes) {
     const auto held = detail::HoldName(path);
-    if (!held || !held->status || S_ISLNK(held->status->st_mode) ||
-        detail::IsWriteProtectedFolderFd(held->folderFd()))
+    if (!held || !held->status || S_ISLNK(held->status->st_mode) || held->folderWriteProtected())
         return false;
     mode_t mode = held->status->st_mode & 07777;
     mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);

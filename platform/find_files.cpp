@@ -52,7 +52,7 @@ bool PassesThroughSymbolicLink(std::string_view path) {
 }
 
 std::optional<FileId> GetFileId(std::string_view path) {
-    const auto held = detail::HoldName(path);
+    const auto held = detail::HoldName(path, detail::FolderHold::ReuseLast);
     if (!held || !held->status)
         return std::nullopt;
     return detail::IdOf(*held->status);

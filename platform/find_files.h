@@ -52,7 +52,9 @@ bool PassesThroughSymbolicLink(std::string_view path);
 // The id of what a path names, reached one folder at a time from its
 // drive's folder as DeleteFileA reaches it: nullopt when nothing is there or
 // a name on the way is a symbolic link. A link at the end is itself what
-// the path names.
+// the path names. It takes the folder the last deletion or look of this
+// kind held, as DeleteFileA does: a removal looks at thousands of files in
+// the same few folders before it deletes them.
 std::optional<FileId> GetFileId(std::string_view path);
 
 // The id of the file that a host path (one the user names, not a path on

@@ -1,5 +1,6 @@
 #include "platform/folder_handles_internal.h"
 
+#include "platform/disc_copies.h"
 #include "platform/drives.h"
 #include "platform/host_names_internal.h"
 #include "platform/host_paths_internal.h"
@@ -49,11 +50,14 @@ UniqueFd WalkToFolder(const NamesBelowDrive& names, std::size_t count) {
 // thread, and its identity when it was held.
 struct LastHeldFolder {
     std::pair<dev_t, ino_t> identity{};
-    std::shared_ptr<const UniqueFd> folder;
+    std::shared_ptr<const HeldFolder> folder;
 };
 thread_local LastHeldFolder lastHeld;
 
 } // namespace
+
+HeldFolder::HeldFolder(UniqueFd opened)
+    : fd(std::move(opened)), writeProtected(IsWriteProtectedFolderFd(fd.get())) {}
 
 FileId IdOf(const struct stat& info) {
     return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
@@ -104,7 +108,7 @@ std::optional<HeldName> HoldName(std::string_view windowsPath, FolderHold hold) 
         struct stat info {};
         if (!drive || fstat(drive.get(), &info) != 0)
             return std::nullopt;
-        held.folder = std::make_shared<const UniqueFd>(std::move(drive));
+        held.folder = std::make_shared<const HeldFolder>(std::move(drive));
         held.status = info;
         return held;
     }
@@ -120,7 +124,7 @@ std::optional<HeldName> HoldName(std::string_view windowsPath, FolderHold hold) 
         struct stat info {};
         const bool same = reuse && fstat(walked.get(), &info) == 0 &&
                           std::pair(info.st_dev, info.st_ino) == *holder;
-        held.folder = std::make_shared<const UniqueFd>(std::move(walked));
+        held.folder = std::make_shared<const HeldFolder>(std::move(walked));
         if (same)
             lastHeld = {*holder, held.folder};
     }

@@ -22,12 +22,23 @@ namespace win::detail {
 
 FileId IdOf(const struct stat& info);
 
+// A folder held open for use with the *at calls (O_PATH), not for
+// reading, and whether it lies inside a disc's copy (see
+// IsWriteProtectedFolderFd), asked of the kernel once when it was opened:
+// the deletions that take the same held folder for thousands of names do
+// not ask again for each.
+struct HeldFolder {
+    explicit HeldFolder(UniqueFd opened);
+    UniqueFd fd;
+    bool writeProtected;
+};
+
 // A name and the folder that holds it, held open.
 struct HeldName {
-    // Open for use with the *at calls (O_PATH), not for reading; shared
-    // with the next call that holds a name in the same folder.
-    std::shared_ptr<const UniqueFd> folder;
-    int folderFd() const { return folder->get(); }
+    // Shared with the next call that holds a name in the same folder.
+    std::shared_ptr<const HeldFolder> folder;
+    int folderFd() const { return folder->fd.get(); }
+    bool folderWriteProtected() const { return folder->writeProtected; }
     // The name as the host spells it in folder; empty when the path names a
     // drive's own folder, which folder then is.
     std::string name;
@@ -43,7 +54,8 @@ enum class FolderHold {
     // The folder this thread held last this way, while the path leads to
     // that very folder now (the same device and inode, as the kernel's
     // reports vouch for it); else walked to. For the deletions, which come
-    // by the thousand in the same few folders. The folder stays open
+    // by the thousand in the same few folders, and for the looks at the
+    // files about to be deleted. The folder stays open
     // between calls, which keeps its file system from being unmounted
     // meanwhile, so the calls that read folders anywhere (a search for
     // programs on a CD, say) walk.

@@ -149,9 +149,12 @@ std::optional<EntryStamp> GetEntryStampA(std::string_view path) {
     const auto info = host ? EntryStatus(*host) : std::nullopt;
     if (!info)
         return std::nullopt;
-    return EntryStamp{
-        static_cast<std::uint64_t>(info->st_ino), static_cast<std::uint64_t>(info->st_size),
-        static_cast<std::int64_t>(info->st_mtim.tv_sec) * 1000000000 + info->st_mtim.tv_nsec};
+    return EntryStamp{static_cast<std::uint64_t>(info->st_ino),
+                      static_cast<std::uint64_t>(info->st_size), ModifiedNs(*info)};
+}
+
+std::int64_t ModifiedNs(const struct stat& status) {
+    return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
 std::optional<FileId> GetRootFolderId() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace win {
 
@@ -68,6 +69,18 @@ struct EntryStamp {
 
 // The stamp of the entry at path (a symbolic link itself, not followed).
 std::optional<EntryStamp> GetEntryStampA(std::string_view path);
+
+// The modification time of a status, in nanoseconds, as a stamp holds it.
+std::int64_t ModifiedNs(const struct stat& status);
+
+// DeleteFileA for a file that a run wrote and whose stamp it noted: one
+// whose size or modification time is no longer the stamp's was changed
+// since and stays (the inode is not compared: a file that a removal put
+// back as a copy with its times is the same file). The stamp is compared
+// with what the deletion itself finds in the folder it deletes in, so no
+// look at the file by another way comes between.
+enum class WrittenFileDeletion { Deleted, Changed, Failed };
+WrittenFileDeletion DeleteWrittenFileA(std::string_view path, const EntryStamp& written);
 
 // The root's own folder, which holds the stand-in's files and the drives'
 // folders.

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <linux/close_range.h>
 #include <mutex>
+#include <poll.h>
 #include <set>
 #include <sstream>
 #include <sys/mman.h>
@@ -575,12 +576,25 @@ DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
 DWORD WaitForSingleObject(HANDLE process, DWORD milliseconds) {
     if (!IsLiveHandle(process))
         return WAIT_FAILED;
+    // The kernel's handle of the process reports its end the moment it comes
+    // (the process is no child of ours to wait for). It is taken before the
+    // process table is asked: while the table still shows the process with
+    // its start time, the handle is of that very process, not of a later
+    // one with its pid.
+    const UniqueFd ending(static_cast<int>(::syscall(SYS_pidfd_open, process->pid, 0)));
     const auto start = std::chrono::steady_clock::now();
     while (!HasEnded(*process, ReadProcessStatus(process->pid))) {
-        if (milliseconds != INFINITE &&
-            std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(milliseconds))
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        if (milliseconds != INFINITE && waited.count() >= milliseconds)
             return WAIT_TIMEOUT;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Without such a handle (an old kernel), the table is asked again
+        // every 10 ms.
+        const int pause =
+            milliseconds == INFINITE ? -1 : static_cast<int>(milliseconds - waited.count());
+        pollfd end{ending.get(), POLLIN, 0};
+        if (!ending || ::poll(&end, 1, pause) < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return WAIT_OBJECT_0;
 }

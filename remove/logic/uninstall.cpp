@@ -1,6 +1,7 @@
 #include "remove/logic/uninstall.h"
 
 #include "platform/files.h"
+#include "platform/kept_files.h"
 #include "platform/kept_folders.h"
 #include "remove/logic/added_lines.h"
 #include "remove/logic/batch_script.h"
@@ -49,14 +50,22 @@ void DeleteLoggedEntries(const LineList& un, const WrittenFiles& written) {
         }
         // The root's own files (drives, runners, ...) are never an
         // installation's, whatever a log says.
-        if (kept.WhyKeptFileIn(FolderOf(path)) || written.ChangedSince(path))
+        if (kept.WhyKeptFileIn(FolderOf(path)))
             continue;
+        // A file that changed since the installation wrote it stays.
+        const WrittenStamp* stamp = written.StampOf(path);
+        const auto deleteFile = [&path, stamp] {
+            if (stamp)
+                return win::DeleteWrittenFileA(path, *stamp);
+            return win::DeleteFileA(path) ? win::WrittenFileDeletion::Deleted
+                                          : win::WrittenFileDeletion::Failed;
+        };
         // Most files go at the first try; one that did not is tried again
         // without its read-only attribute. A file that stays (in use) ends
         // without it, as when the attribute is cleared first.
-        if (!win::DeleteFileA(path)) {
+        if (deleteFile() == win::WrittenFileDeletion::Failed) {
             ClearReadOnly(path);
-            win::DeleteFileA(path);
+            deleteFile();
         }
     }
 }

@@ -40,20 +40,25 @@ WrittenFiles WrittenFiles::Read(std::string_view installDir) {
     return written;
 }
 
-bool WrittenFiles::ChangedSince(std::string_view path) const {
+const WrittenStamp* WrittenFiles::StampOf(std::string_view path) const {
     if (stamps_.empty())
-        return false;
+        return nullptr;
     const auto full = win::GetFullPathNameA(path);
     const auto found = full ? stamps_.find(*full) : stamps_.end();
-    if (found == stamps_.end())
+    return found == stamps_.end() ? nullptr : &found->second;
+}
+
+bool WrittenFiles::ChangedSince(std::string_view path) const {
+    const WrittenStamp* written = StampOf(path);
+    if (!written)
         return false;
     // Size and modification time, to the nanosecond, tell a file as it was
     // written; the inode may differ: a removal puts the files it kept back
     // as copies with their times, so a file that a later installation
     // replaced, and that its removal put back, is this installation's
     // again.
-    const auto now = win::GetEntryStampA(*full);
-    return now && (now->size != found->second.size || now->modifiedNs != found->second.modifiedNs);
+    const auto now = win::GetEntryStampA(path);
+    return now && (now->size != written->size || now->modifiedNs != written->modifiedNs);
 }
 
 } // namespace uninstall

@@ -30,6 +30,9 @@ class WrittenFiles {
     // Whether the file at path is one the setup wrote that has changed
     // since; false for a path the record does not name or that is gone.
     bool ChangedSince(std::string_view path) const;
+    // The stamp the record notes for the file at path; nullptr when it
+    // notes none.
+    const WrittenStamp* StampOf(std::string_view path) const;
 
   private:
     std::unordered_map<std::string, WrittenStamp> stamps_; // by full path

@@ -4,6 +4,8 @@
 // the user's files that the link points to.
 
 #include "platform/files.h"
+#include "platform/find_files.h"
+#include "platform/kept_files.h"
 #include "tests/support/folder_swapper.h"
 #include "tests/support/temp_root.h"
 
@@ -33,6 +35,13 @@ const FileCall kCalls[] = {
     {"SetFileAttributesA", "file",
      [](const std::string& path) {
          return win::SetFileAttributesA(path, win::FILE_ATTRIBUTE_READONLY);
+     }},
+    // With the stamp of whatever the path leads to, links followed: the
+    // user's own file when the folder is a link at that moment.
+    {"DeleteWrittenFileA", "file",
+     [](const std::string& path) {
+         const auto stamp = win::GetEntryStampA(path);
+         return stamp && win::DeleteWrittenFileA(path, *stamp) == win::WrittenFileDeletion::Deleted;
      }},
 };
 
@@ -103,6 +112,21 @@ TEST_P(FolderOnTheWay, ReplacedBetweenTwoCallsTheSecondActsInTheNewFolder) {
     ExpectUntouched(moved, 1);
     EXPECT_TRUE(GetParam().call(Entry("moved", 1)));
     ExpectUntouched(plain, 2);
+}
+
+// The look at a file before its deletion takes the held folder too, and
+// only while the path still leads to it.
+TEST_F(RootTest, FileIdAfterTheFolderWasReplacedIsOfTheNewFolder) {
+    const fs::path folder = root.driveC() / "data";
+    TempRoot::writeFile(folder / "a", "x");
+    TempRoot::writeFile(folder / "b", "x");
+    ASSERT_TRUE(win::GetFileId("C:\\data\\a").has_value());
+    fs::rename(folder, root.driveC() / "moved");
+    TempRoot::writeFile(folder / "b", "y");
+    EXPECT_EQ(win::GetFileId("C:\\data\\b"), win::GetHostFileId(folder / "b"));
+    // The folder held first still holds a; the new one does not.
+    EXPECT_EQ(win::GetFileId("C:\\data\\a"), std::nullopt);
+    EXPECT_EQ(win::GetFileId("C:\\moved\\b"), win::GetHostFileId(root.driveC() / "moved/b"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FolderOnTheWay, ::testing::ValuesIn(kCalls),

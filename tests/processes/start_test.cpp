@@ -198,6 +198,42 @@ TEST_F(RootTest, EndedProgramCountsAsIdle) {
     EXPECT_EQ(win::WaitForInputIdle(process.process(), win::INFINITE), 0u);
 }
 
+// The wait for a program's end, which is no child of the waiter: it lasts
+// while the program runs and ends once it has ended, however it ended.
+struct EndCase {
+    const char* name;
+    void (*end)(pid_t program, const fs::path& stop);
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WaitForEndTest : public RootTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(WaitForEndTest, LastsWhileTheProgramRunsAndEndsWithIt) {
+    const fs::path stop = root.driveC() / "tools/stop";
+    WriteProgram(root.driveC() / "tools/waiter",
+                 "#!/bin/sh\nwhile [ ! -e \"$(dirname \"$0\")/stop\" ]; do sleep 0.01; done\n");
+    win::PROCESS_INFORMATION info;
+    ASSERT_TRUE(Start(R"(C:\tools\waiter)", "", info));
+    StartedProcess process(info);
+    EXPECT_EQ(win::WaitForSingleObject(process.process(), 0), win::WAIT_TIMEOUT);
+    EXPECT_EQ(win::WaitForSingleObject(process.process(), 200), win::WAIT_TIMEOUT);
+    GetParam().end(process.pid(), stop);
+    EXPECT_EQ(win::WaitForSingleObject(process.process(), win::INFINITE), win::WAIT_OBJECT_0);
+    const auto status = ReadProcessStatus(process.pid());
+    EXPECT_TRUE(!status || status->state == 'Z' || status->state == 'X');
+    EXPECT_EQ(win::WaitForSingleObject(process.process(), 0), win::WAIT_OBJECT_0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, WaitForEndTest,
+    ::testing::Values(
+        EndCase{"ByItself", [](pid_t, const fs::path& stop) { TempRoot::writeFile(stop, ""); }},
+        EndCase{"Killed", [](pid_t program, const fs::path&) { ::kill(program, SIGKILL); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RootTest, ClosedOrForeignHandlesAreRefused) {
     WriteProgram(root.driveC() / "tools/quick", "#!/bin/sh\nexit 0\n");
     win::PROCESS_INFORMATION info;
