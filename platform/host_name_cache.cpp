@@ -47,7 +47,9 @@
 #include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -227,6 +229,23 @@ class NameCache {
         openChannels();
         pthread_atfork(nullptr, nullptr, [] { forked = true; });
     }
+    // The kernel retires a closed channel's watches before the close
+    // returns, which takes it a grace period (often 15 ms), and every
+    // process of ours closes the channel when it ends. A child that keeps
+    // only the channel closes it instead, so that this process, and
+    // whoever waits for it, need not wait.
+    ~NameCache() {
+        if (!watcher_ || (byWatch_.empty() && guards_.empty()))
+            return;
+        const int channel = watcher_.get();
+        if (_Fork() == 0) {
+            ::syscall(SYS_close_range, 0U, static_cast<unsigned>(channel) - 1, 0U);
+            ::syscall(SYS_close_range, static_cast<unsigned>(channel) + 1, ~0U, 0U);
+            _exit(0);
+        }
+    }
+    NameCache(const NameCache&) = delete;
+    NameCache& operator=(const NameCache&) = delete;
 
     Resolution resolve(const std::string& start, const std::vector<std::string>& names,
                        LastName last) {

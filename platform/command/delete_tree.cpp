@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,18 +20,33 @@ using win::detail::IdOf;
 // What a deletion must leave: the program files of running processes (in
 // use, as on Windows) and the folders the stand-in keeps, which it never
 // enters.
-struct Kept {
-    win::RunningPrograms running;
-    win::KeptFolders folders;
+class Kept {
+  public:
+    win::KeptFolders folders = win::KeptFolders::Now();
+
+    // Whether the file is the program of a running process. The kernel runs
+    // no file without an execute bit, so the process table is read only
+    // for the first file that has one: a tree of data files costs no look
+    // at it.
+    bool InUse(const struct stat& file) {
+        if (!S_ISREG(file.st_mode) || (file.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
+            return false;
+        if (!running_)
+            running_ = win::RunningPrograms::Now();
+        return running_->Holds(file.st_dev, file.st_ino);
+    }
+
+  private:
+    std::optional<win::RunningPrograms> running_;
 };
 
-bool DeleteEntry(int folder, const std::string& name, const struct stat& entry, const Kept& kept);
+bool DeleteEntry(int folder, const std::string& name, const struct stat& entry, Kept& kept);
 
 // Deletes everything inside an open folder, as rm -r does: each entry
 // is looked at and removed relative to the folder, and each sub-folder is
 // opened relative to it without following a link. False when anything
 // stayed.
-bool DeleteContents(int folder, const Kept& kept) {
+bool DeleteContents(int folder, Kept& kept) {
     const auto names = win::detail::NamesIn(folder);
     if (!names)
         return false;
@@ -48,9 +64,9 @@ bool DeleteContents(int folder, const Kept& kept) {
 
 // Deletes the entry name of folder, whose status (a link not followed) is
 // entry, with everything below it. A symbolic link is removed as a link.
-bool DeleteEntry(int folder, const std::string& name, const struct stat& entry, const Kept& kept) {
+bool DeleteEntry(int folder, const std::string& name, const struct stat& entry, Kept& kept) {
     if (!S_ISDIR(entry.st_mode)) {
-        if (S_ISREG(entry.st_mode) && kept.running.Holds(entry.st_dev, entry.st_ino))
+        if (kept.InUse(entry))
             return false;
         return unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT;
     }
@@ -80,7 +96,7 @@ std::optional<struct stat> StatusAsReached(std::string_view windowsPath) {
 DeleteTreeResult DeleteTree(std::string_view windowsPath) {
     // By identity, whatever path reaches it: a folder the stand-in keeps is
     // refused before anything is deleted.
-    Kept kept{win::RunningPrograms::Now(), win::KeptFolders::Now()};
+    Kept kept;
     const auto refused = [](win::KeptReason reason) {
         return DeleteTreeResult{DeleteTreeOutcome::Kept, reason};
     };
