@@ -153,6 +153,16 @@ std::optional<EntryStamp> GetEntryStampA(std::string_view path) {
                       static_cast<std::uint64_t>(info->st_size), ModifiedNs(*info)};
 }
 
+std::optional<FileInformation> GetFileInformationA(std::string_view path) {
+    const auto held = detail::HoldName(path, detail::FolderHold::ReuseLast);
+    if (!held || !held->status)
+        return std::nullopt;
+    const struct stat& status = *held->status;
+    return FileInformation{detail::IdOf(status),
+                           {static_cast<std::uint64_t>(status.st_ino),
+                            static_cast<std::uint64_t>(status.st_size), ModifiedNs(status)}};
+}
+
 std::int64_t ModifiedNs(const struct stat& status) {
     return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }

@@ -70,6 +70,15 @@ struct EntryStamp {
 // The stamp of the entry at path (a symbolic link itself, not followed).
 std::optional<EntryStamp> GetEntryStampA(std::string_view path);
 
+// Which file an entry is and its stamp, from one look at it, reached as
+// GetFileId reaches it (a name on the way that is a link gives nothing), as
+// GetFileInformationByHandle tells both.
+struct FileInformation {
+    FileId id;
+    EntryStamp stamp;
+};
+std::optional<FileInformation> GetFileInformationA(std::string_view path);
+
 // The modification time of a status, in nanoseconds, as a stamp holds it.
 std::int64_t ModifiedNs(const struct stat& status);
 

@@ -3,6 +3,7 @@
 #include "common/text_order.h"
 #include "platform/drives.h"
 #include "platform/find_files.h"
+#include "platform/kept_files.h"
 #include "remove/logic/batch_script.h"
 #include "remove/logic/restore_backups.h"
 #include "remove/logic/uninstall_log.h"
@@ -23,12 +24,17 @@ std::string Counted(std::size_t count, std::string_view one) {
 // entries name and the folders on the way to them.
 class Installed {
   public:
-    void add(std::string_view path) {
+    // With `written`, a file that a recorded setup wrote and that changed
+    // since is the user's, and not added.
+    void add(std::string_view path, const WrittenFiles* written = nullptr) {
         const auto full = win::GetFullPathNameA(path);
         if (!full)
             return;
-        if (const auto id = win::GetFileId(*full))
-            named_.insert(*id);
+        if (const auto file = win::GetFileInformationA(*full)) {
+            if (written && written->ChangedSince(*full, file->stamp))
+                return;
+            named_.insert(file->id);
+        }
         // From the deepest folder up; a folder already looked at has its
         // own folders looked at too, so every folder is looked at once.
         for (std::size_t slash = full->rfind('\\'); slash != std::string::npos && slash > 2;
@@ -78,12 +84,13 @@ Leftovers FindLeftovers(const LineList& un, std::string_view installDir) {
     if (!fullDir || IsDriveRoot(*fullDir))
         return {};
     Installed installed;
-    // A file that a recorded setup wrote and that changed since is the
-    // user's.
     const WrittenFiles written = WrittenFiles::Read(*fullDir);
-    for (const std::string& entry : Entries(un))
-        if (IsDirectoryEntry(entry) || !written.ChangedSince(entry))
-            installed.add(IsDirectoryEntry(entry) ? DirectoryOfEntry(entry) : entry);
+    for (const std::string& entry : Entries(un)) {
+        if (IsDirectoryEntry(entry))
+            installed.add(DirectoryOfEntry(entry));
+        else
+            installed.add(entry, &written);
+    }
     installed.add(*fullDir + "\\" + std::string(kLogName));
     installed.add(*fullDir + "\\remove.exe");
     for (const std::string& path : KeptFilesFolderPaths(*fullDir))

@@ -49,16 +49,20 @@ const WrittenStamp* WrittenFiles::StampOf(std::string_view path) const {
 }
 
 bool WrittenFiles::ChangedSince(std::string_view path) const {
-    const WrittenStamp* written = StampOf(path);
-    if (!written)
+    if (stamps_.empty())
         return false;
+    const auto now = win::GetEntryStampA(path);
+    return now && ChangedSince(path, *now);
+}
+
+bool WrittenFiles::ChangedSince(std::string_view path, const WrittenStamp& now) const {
+    const WrittenStamp* written = StampOf(path);
     // Size and modification time, to the nanosecond, tell a file as it was
     // written; the inode may differ: a removal puts the files it kept back
     // as copies with their times, so a file that a later installation
     // replaced, and that its removal put back, is this installation's
     // again.
-    const auto now = win::GetEntryStampA(path);
-    return now && (now->size != written->size || now->modifiedNs != written->modifiedNs);
+    return written && (now.size != written->size || now.modifiedNs != written->modifiedNs);
 }
 
 } // namespace uninstall

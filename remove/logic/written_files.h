@@ -30,6 +30,8 @@ class WrittenFiles {
     // Whether the file at path is one the setup wrote that has changed
     // since; false for a path the record does not name or that is gone.
     bool ChangedSince(std::string_view path) const;
+    // The same for the file at path as it is now, `now`.
+    bool ChangedSince(std::string_view path, const WrittenStamp& now) const;
     // The stamp the record notes for the file at path; nullptr when it
     // notes none.
     const WrittenStamp* StampOf(std::string_view path) const;

@@ -3,6 +3,7 @@
 // deleted without a question.
 
 #include "platform/drives.h"
+#include "platform/kept_files.h"
 #include "remove/logic/leftovers.h"
 #include "tests/support/temp_root.h"
 
@@ -118,6 +119,29 @@ TEST_F(LeftoversTest, ALinkIsCountedAndNotFollowed) {
         uninstall::FindLeftovers(LineList({"Title", "c:\\app\\linked\\a.txt"}), "C:\\APP");
 
     EXPECT_EQ(found.files, 2u);
+    EXPECT_EQ(found.folders, 0u);
+}
+
+// A file whose stamp the record notes is the installation's while it is as
+// written, and the user's once it changed.
+TEST_F(LeftoversTest, AStampedFileCountsOnceItChanged) {
+    TempRoot::writeFile(App() / "kept.dat", "as written");
+    TempRoot::writeFile(App() / "edited.dat", "as written");
+    std::string record;
+    for (const char* name : {"KEPT.DAT", "EDITED.DAT"}) {
+        const std::string path = std::string("C:\\APP\\") + name;
+        const auto stamp = win::GetEntryStampA(path);
+        ASSERT_TRUE(stamp.has_value());
+        record += std::to_string(stamp->inode) + '\t' + std::to_string(stamp->size) + '\t' +
+                  std::to_string(stamp->modifiedNs) + '\t' + path + "\r\n";
+    }
+    TempRoot::writeFile(App() / "unin.bak/written.ini", record);
+    TempRoot::writeFile(App() / "edited.dat", "the user's words");
+    const LineList un({"Title", "C:\\APP\\KEPT.DAT", "C:\\APP\\EDITED.DAT", kTail[0], kTail[1]});
+
+    const uninstall::Leftovers found = uninstall::FindLeftovers(un, "C:\\APP");
+
+    EXPECT_EQ(found.files, 1u);
     EXPECT_EQ(found.folders, 0u);
 }
 
