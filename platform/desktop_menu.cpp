@@ -2,6 +2,7 @@
 
 #include "platform/ansi.h"
 #include "platform/drives.h"
+#include "platform/png_bytes.h"
 #include "platform/shell_links.h"
 #include "platform/unique_fd.h"
 
@@ -137,28 +138,6 @@ std::string XmlText(std::string_view text) {
     return escaped;
 }
 
-std::uint32_t Crc32(std::string_view bytes) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFU;
-    for (const unsigned char byte : bytes)
-        crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFU;
-}
-
-void AppendBigEndian(std::string& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>((value >> shift) & 0xFF);
-}
-
 // A host path as a value that every one of the mirror's formats holds as it
 // is (a desktop-file value, an XML comment, a PNG text): letters, digits,
 // "/", "." and "_" stay, every other byte becomes "%" and two hex digits.
@@ -214,12 +193,6 @@ std::string PngMark(const std::string& key) {
     return PngText(kKeyName, key);
 }
 
-void AppendChunk(std::string& png, const std::string& chunk) {
-    AppendBigEndian(png, static_cast<std::uint32_t>(chunk.size() - 4));
-    png += chunk;
-    AppendBigEndian(png, Crc32(chunk));
-}
-
 // A PNG with the key's and the root folder's text chunks put right after
 // its header chunk; empty when the bytes are no PNG.
 std::string StampPng(std::string_view png, const std::string& key, const std::string& folder) {
@@ -228,8 +201,8 @@ std::string StampPng(std::string_view png, const std::string& key, const std::st
     if (png.size() < kHeaderEnd || png.substr(0, 8) != kSignature || png.substr(12, 4) != "IHDR")
         return {};
     std::string stamped(png.substr(0, kHeaderEnd));
-    AppendChunk(stamped, PngMark(key));
-    AppendChunk(stamped, PngText(kFolderName, folder));
+    AppendPngChunk(stamped, PngMark(key));
+    AppendPngChunk(stamped, PngText(kFolderName, folder));
     stamped += png.substr(kHeaderEnd);
     return stamped;
 }

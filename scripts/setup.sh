@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev
           libbenchmark-dev liblnk-utils fonts-dejavu-core fonts-liberation
           dosbox nasm nsis desktop-file-utils python3-xdg libglib2.0-bin strace help2man procps
-          xvfb libx11-dev libxtst-dev libxdamage-dev xorriso mtools "$@")
+          xvfb libx11-dev libxtst-dev libxdamage-dev xorriso mtools zlib1g-dev "$@")
 # Wine starts the Windows programs; the graphics and sound stacks it
 # recommends are not needed for that.
 lean_packages=(wine)

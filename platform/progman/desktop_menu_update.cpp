@@ -1,20 +1,18 @@
 #include "platform/progman/desktop_menu_update.h"
 
 #include "platform/drives.h"
+#include "platform/png_bytes.h"
 #include "platform/progman/file_facts.h"
 #include "platform/progman/item_icons.h"
 #include "platform/progman/item_kind.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <array>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -24,67 +22,81 @@ namespace {
 constexpr int kIconSize = 32;
 
 // The icon as PNG bytes, never larger than the menu's icons, as a QIcon
-// hands out its pixmap: smaller ones are left as they are.
+// hands out its pixmap: smaller ones are left as they are. Encoded without
+// Qt's image writer, which would load every image format plugin first.
 std::string Png(QImage image) {
     if (image.isNull())
         return {};
     if (image.width() > kIconSize || image.height() > kIconSize)
         image = image.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    image.convertTo(QImage::Format_RGBA8888);
+    return win::EncodeRgbaPng(image.width(), image.height(), image.constBits(),
+                              static_cast<std::size_t>(image.bytesPerLine()));
 }
 
-std::string Png(const QIcon& icon) {
-    return icon.isNull() ? std::string() : Png(icon.pixmap(kIconSize, kIconSize).toImage());
-}
+// The drawn icons as PNG, each drawn at its first use. Icons that show text
+// are drawn on the thread that owns the display (or off screen by the
+// command that has none), where the fonts are; the others on any thread,
+// with no display at all.
+class DrawnIcons {
+  public:
+    // fonts is called before an icon with text is drawn, to make sure that
+    // a QGuiApplication exists.
+    const std::string& Item(ItemKind kind, const std::function<void()>& fonts) {
+        const std::lock_guard lock(guard_);
+        auto& png = kinds_[static_cast<std::size_t>(kind)];
+        if (!png) {
+            if (ItemImageShowsText(kind))
+                fonts();
+            png = Png(ItemImage(kind));
+        }
+        return *png;
+    }
+    const std::string& Group() {
+        const std::lock_guard lock(guard_);
+        if (!group_)
+            group_ = Png(GroupImage());
+        return *group_;
+    }
+    void DrawAll() {
+        for (std::size_t kind = 0; kind < kinds_.size(); ++kind)
+            Item(static_cast<ItemKind>(kind), [] {});
+        Group();
+    }
 
-// The drawn icons, made once, on the thread that first asks: the one that
-// owns the display, as drawing needs it.
-struct DrawnIcons {
-    std::array<std::string, 6> kinds; // by ItemKind
-    std::string group;
+  private:
+    std::mutex guard_;
+    std::array<std::optional<std::string>, 6> kinds_; // by ItemKind
+    std::optional<std::string> group_;
 };
 
-const DrawnIcons& Drawn() {
-    static const DrawnIcons drawn = [] {
-        DrawnIcons icons;
-        for (std::size_t kind = 0; kind < icons.kinds.size(); ++kind)
-            icons.kinds[kind] = Png(ItemIcon(static_cast<ItemKind>(kind)));
-        icons.group = Png(GroupIcon());
-        return icons;
-    }();
+DrawnIcons& Drawn() {
+    static DrawnIcons drawn;
     return drawn;
-}
-
-std::string DrawnPng(ItemKind kind) {
-    return Drawn().kinds[static_cast<std::size_t>(kind)];
 }
 
 // The PNG of an item's icon. A program's kind and own icon are read once
 // for each program file while it stays as it was, as one run may ask for
-// many thousands of items that start the same few programs. Any thread may
-// ask once the drawn icons are made.
-std::string ItemIconPng(std::string_view targetPath) {
+// many thousands of items that start the same few programs. fonts is
+// called before anything is drawn or read that needs a QGuiApplication.
+std::string ItemIconPng(std::string_view targetPath, const std::function<void()>& fonts) {
     static std::mutex guard;
     static FileFactsCache<std::string> programs; // by the program's host path
     const auto host = win::ToHostPath(targetPath);
     if (!host)
-        return DrawnPng(ItemKind::MissingFile);
+        return Drawn().Item(ItemKind::MissingFile, fonts);
     const std::lock_guard lock(guard);
     return programs.Get(*host, [&](const std::filesystem::path& program) {
         const ItemKind kind = KindOfHostFile(program);
-        if (kind == ItemKind::WindowsProgram)
+        if (kind == ItemKind::WindowsProgram) {
+            // Its own icon comes out of the file through a tool and an image
+            // format that the application's plugins provide.
+            fonts();
             if (std::string own = Png(ProgramOwnImage(program)); !own.empty())
                 return own;
-        return DrawnPng(kind);
+        }
+        return Drawn().Item(kind, fonts);
     });
-}
-
-std::string GroupIconPng() {
-    return Drawn().group;
 }
 
 win::DesktopMenuResult Update(const win::DesktopMenuIcons& icons, win::DesktopMenuScope scope) {
@@ -102,11 +114,13 @@ win::DesktopMenuResult Update(const win::DesktopMenuIcons& icons, win::DesktopMe
 } // namespace
 
 void PrepareDesktopMenuIcons() {
-    Drawn();
+    Drawn().DrawAll();
 }
 
 win::DesktopMenuResult UpdateDesktopMenu(win::DesktopMenuScope scope) {
-    return Update({ItemIconPng, GroupIconPng}, scope);
+    return Update({[](std::string_view target) { return ItemIconPng(target, [] {}); },
+                   [] { return Drawn().Group(); }},
+                  scope);
 }
 
 win::DesktopMenuResult UpdateDesktopMenuWithoutWindow(const char* programName,
@@ -127,21 +141,15 @@ win::DesktopMenuResult UpdateDesktopMenuWithoutWindow(const char* programName,
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     win::DesktopMenuResult result;
     {
-        // Made at the first icon: a removal, whose group has gone, draws
-        // none and is spared the start of the drawing.
+        // Made at the first icon that needs fonts or plugins: most icons are
+        // drawn without it, and a removal, whose group has gone, draws none.
         std::optional<QGuiApplication> drawing;
-        const auto draw = [&] {
+        const auto fonts = [&] {
             if (!drawing)
                 drawing.emplace(count, arguments);
         };
-        result = Update({[&](std::string_view target) {
-                             draw();
-                             return ItemIconPng(target);
-                         },
-                         [&] {
-                             draw();
-                             return GroupIconPng();
-                         }},
+        result = Update({[&](std::string_view target) { return ItemIconPng(target, fonts); },
+                         [] { return Drawn().Group(); }},
                         scope);
     }
     qInstallMessageHandler(previous);

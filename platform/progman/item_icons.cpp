@@ -16,14 +16,18 @@ const QColor kNavy(0, 0, 128);
 const QColor kSilver(192, 192, 192);
 const QColor kGrey(128, 128, 128);
 
-QIcon Drawn(const std::function<void(QPainter&)>& draw) {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+QImage Drawn(const std::function<void(QPainter&)>& draw) {
+    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     draw(painter);
     painter.end();
-    return QIcon(pixmap);
+    return image;
+}
+
+QIcon IconOf(const QImage& image) {
+    return QIcon(QPixmap::fromImage(image));
 }
 
 // A window frame with a caption bar; the client area is left to the caller.
@@ -133,7 +137,7 @@ void Group(QPainter& p, const QColor& caption) {
 
 } // namespace
 
-QIcon ItemIcon(ItemKind kind) {
+QImage ItemImage(ItemKind kind) {
     switch (kind) {
     case ItemKind::HostProgram:
         return Drawn(HostProgram);
@@ -151,12 +155,34 @@ QIcon ItemIcon(ItemKind kind) {
     return Drawn(MissingFile);
 }
 
-QIcon GroupIcon() {
+bool ItemImageShowsText(ItemKind kind) {
+    switch (kind) {
+    case ItemKind::DosProgram:
+    case ItemKind::MissingFile:
+        return true;
+    case ItemKind::HostProgram:
+    case ItemKind::WindowsProgram:
+    case ItemKind::BatchFile:
+    case ItemKind::OtherFile:
+        break;
+    }
+    return false;
+}
+
+QImage GroupImage() {
     return Drawn([](QPainter& p) { Group(p, kGrey); });
 }
 
+QIcon ItemIcon(ItemKind kind) {
+    return IconOf(ItemImage(kind));
+}
+
+QIcon GroupIcon() {
+    return IconOf(GroupImage());
+}
+
 QIcon ProgramManagerIcon() {
-    return Drawn([](QPainter& p) { Group(p, kNavy); });
+    return IconOf(Drawn([](QPainter& p) { Group(p, kNavy); }));
 }
 
 QIcon ProgramOwnIcon(const std::filesystem::path& hostProgram) {

@@ -14,6 +14,12 @@ QIcon ItemIcon(ItemKind kind);
 QIcon GroupIcon();
 QIcon ProgramManagerIcon();
 
+// The same icons as images. Any thread may draw them, and without a
+// QGuiApplication, except those that show text: fonts come only with one.
+QImage ItemImage(ItemKind kind);
+QImage GroupImage();
+bool ItemImageShowsText(ItemKind kind);
+
 // A Windows program's own icon as `wrestool` takes it out of the file; a
 // null icon when the tool is not installed or the file holds none.
 QIcon ProgramOwnIcon(const std::filesystem::path& hostProgram);
