@@ -96,27 +96,48 @@ UniqueFd OpenForReading(std::string_view path) {
 
 namespace {
 
-// The copy of CopyFileA and CopyFileOverA: the target gets the source's
-// permissions, its read-only state included; set-user-id and similar bits
-// are not carried over. place gives the finished file its name.
+// The file a copy reads, a regular one, open.
+struct CopySource {
+    UniqueFd file;
+    struct stat info {};
+};
+
+std::optional<CopySource> OpenCopySource(std::string_view existingFile) {
+    CopySource source{OpenForReading(existingFile)};
+    if (!source.file || fstat(source.file.get(), &source.info) != 0 ||
+        !S_ISREG(source.info.st_mode))
+        return std::nullopt;
+    return source;
+}
+
+// Whether a copy of source may take the place of existing, what the
+// target's name holds (links followed; nullopt: nothing). Windows refuses
+// to copy a file onto itself: it is open for reading.
+bool MayCopyOver(const struct stat& source, const std::optional<struct stat>& existing,
+                 bool failIfExists) {
+    return !existing || (!failIfExists && (existing->st_dev != source.st_dev ||
+                                           existing->st_ino != source.st_ino));
+}
+
+// The target gets the source's permissions, its read-only state included;
+// set-user-id and similar bits are not carried over.
+mode_t CopyMode(const CopySource& source) {
+    return source.info.st_mode & 0777;
+}
+
+// The copy of CopyFileA and CopyFileOverA. place gives the finished file
+// its name.
 bool CopyInto(std::string_view existingFile, std::string_view newFile, bool failIfExists,
               const std::function<bool(const std::string& host, mode_t mode,
                                        const std::function<bool(int)>& content)>& place) {
-    const UniqueFd in = OpenForReading(existingFile);
-    struct stat sourceInfo {};
-    if (!in || fstat(in.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode))
+    const auto source = OpenCopySource(existingFile);
+    if (!source)
         return false;
     const auto target = WritableTarget(newFile);
-    if (!target)
+    if (!target || !MayCopyOver(source->info, target->existing, failIfExists))
         return false;
-    if (const auto& existing = target->existing) {
-        // Windows refuses to copy a file onto itself: it is open for reading.
-        if (failIfExists ||
-            (existing->st_dev == sourceInfo.st_dev && existing->st_ino == sourceInfo.st_ino))
-            return false;
-    }
-    return place(target->host, sourceInfo.st_mode & 0777,
-                 [&](int out) { return detail::CopyContent(in.get(), out); });
+    return place(target->host, CopyMode(*source),
+                 [&](int out) { return detail::CopyContent(source->file.get(), out); });
 }
 
 } // namespace
@@ -146,6 +167,86 @@ std::optional<FileId> CopyFileOverA(std::string_view existingFile, std::string_v
         return std::nullopt;
     return FileId{static_cast<std::uint64_t>(created.first),
                   static_cast<std::uint64_t>(created.second)};
+}
+
+// The folder that holds the name looked at last, held open.
+struct CopyTargets::Held {
+    UniqueFd folder;
+    std::string host;
+    struct stat info {};
+    bool writeProtected = false;
+};
+
+CopyTargets::CopyTargets() = default;
+CopyTargets::~CopyTargets() = default;
+
+std::optional<CopyTarget> CopyTargets::Look(std::string_view path) {
+    looked_.reset();
+    const auto resolution = detail::ResolveHostPath(path);
+    if (!resolution || !resolution->folderExists)
+        return std::nullopt;
+    const fs::path host(resolution->host);
+    std::string folder = host.parent_path().string();
+    // The folder held stays while the path leads to that very folder, as
+    // the kernel's reports vouch for it; else the path's folder is opened.
+    const auto& holder = resolution->holdingFolder;
+    if (!held_ || held_->host != folder || !holder ||
+        *holder != std::pair(held_->info.st_dev, held_->info.st_ino)) {
+        auto held = std::make_unique<Held>();
+        held->folder.reset(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!held->folder || fstat(held->folder.get(), &held->info) != 0)
+            return std::nullopt;
+        held->host = std::move(folder);
+        held->writeProtected = detail::IsWriteProtectedFolderFd(held->folder.get());
+        detail::PrepareFolderForWrites(held->host);
+        held_ = std::move(held);
+    }
+    Looked looked{host.filename().string(), std::nullopt};
+    struct stat entry {};
+    if (fstatat(held_->folder.get(), looked.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0)
+        looked.entry = entry;
+    CopyTarget target{detail::IdOf(held_->info), std::nullopt};
+    if (looked.entry) {
+        target.entry = detail::IdOf(*looked.entry);
+        target.entryIsFolder = S_ISDIR(looked.entry->st_mode);
+    }
+    looked_ = std::move(looked);
+    return target;
+}
+
+std::optional<MadeCopy> CopyTargets::CopyOver(std::string_view existingFile,
+                                              const std::optional<FileId>& replaced) {
+    if (!looked_ || held_->writeProtected)
+        return std::nullopt;
+    const auto source = OpenCopySource(existingFile);
+    if (!source)
+        return std::nullopt;
+    const int folder = held_->folder.get();
+    const std::string& name = looked_->name;
+    // What the name holds, links followed, as CopyFileA judges it.
+    std::optional<struct stat> existing = looked_->entry;
+    if (existing && S_ISLNK(existing->st_mode)) {
+        struct stat followed {};
+        existing.reset();
+        if (fstatat(folder, name.c_str(), &followed, 0) == 0)
+            existing = followed;
+    }
+    if ((existing && !MayReplace(folder, name, *existing)) ||
+        !MayCopyOver(source->info, existing, false))
+        return std::nullopt;
+    std::optional<detail::Identity> expected;
+    if (replaced)
+        expected = detail::Identity(static_cast<dev_t>(replaced->volume),
+                                    static_cast<ino_t>(replaced->index));
+    struct stat made {};
+    if (!detail::ReplaceEntryIn(
+            {folder, held_->host}, name, CopyMode(*source), detail::Durability::Deferred,
+            [&](int out) { return detail::CopyContent(source->file.get(), out); }, expected, made))
+        return std::nullopt;
+    return MadeCopy{detail::IdOf(made),
+                    {static_cast<std::uint64_t>(made.st_ino), static_cast<std::uint64_t>(made.st_size),
+                     static_cast<std::int64_t>(made.st_mtim.tv_sec) * 1000000000 +
+                         made.st_mtim.tv_nsec}};
 }
 
 bool FlushCopiedFiles() {

@@ -187,6 +187,15 @@ mode_t CreationMask() {
     return mask;
 }
 
+} // namespace
+
+void PrepareFolderForWrites(const std::string& folder) {
+    RemoveLeftHiddenNames();
+    LeftBehind().sweepOnce(folder);
+}
+
+namespace {
+
 // Whether linkat can name an open file by its descriptor alone (it takes a
 // privilege); else it goes through /proc/self/fd.
 std::atomic<bool> linkByDescriptor{true};
@@ -195,20 +204,25 @@ std::atomic<bool> linkByDescriptor{true};
 // gives it the target's. Without unnamed files (O_TMPFILE) it has a hidden
 // name, removed again unless it was renamed into place. It is made with its
 // final permissions, so that they need setting again only where the
-// creation mask took some away.
+// creation mask took some away. The folder is a host path, or a folder held
+// open (dir) together with its host path; the names that its calls take
+// are then names in that folder, else host paths.
 class TemporaryFile {
   public:
-    TemporaryFile(const std::string& folder, mode_t mode) : folder_(folder) {
-        RemoveLeftHiddenNames();
-        LeftBehind().sweepOnce(folder);
-        fd_.reset(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    TemporaryFile(const std::string& folder, mode_t mode) : TemporaryFile(AT_FDCWD, folder, mode) {
+        PrepareFolderForWrites(folder);
+    }
+    // The held folder was prepared when it was opened.
+    TemporaryFile(int dir, const std::string& folder, mode_t mode) : dir_(dir), folder_(folder) {
+        fd_.reset(openat(dir_, dir_ == AT_FDCWD ? folder_.c_str() : ".",
+                         O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (fd_)
             return;
         for (int attempt = 0; attempt < 100 && !fd_ && (attempt == 0 || errno == EEXIST);
              ++attempt) {
-            namedPath_ = folder + '/' + HiddenTemporaryName();
-            note_.emplace(namedPath_);
-            fd_.reset(open(namedPath_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
+            noteHidden(HiddenTemporaryName());
+            fd_.reset(
+                openat(dir_, namedPath_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
         }
         if (!fd_) {
             namedPath_.clear();
@@ -217,7 +231,7 @@ class TemporaryFile {
     }
     ~TemporaryFile() {
         if (!namedPath_.empty())
-            unlink(namedPath_.c_str());
+            unlinkat(dir_, namedPath_.c_str(), 0);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -244,15 +258,12 @@ class TemporaryFile {
     }
 
     // Gives the file the target's name in place of exactly the expected
-    // entry (of none when nullopt); created is the file's identity.
+    // entry (of none when nullopt); made is the file's status as written.
     bool finishInPlaceOf(const std::string& target, mode_t mode, Durability durability,
-                         const std::optional<Identity>& expected, Identity& created) {
-        struct stat info {};
-        if (fstat(fd_.get(), &info) != 0)
-            return false;
-        created = {info.st_dev, info.st_ino};
-        return complete(mode, durability) && takePlaceOf(target, expected) &&
-               close(fd_.release()) == 0 && settleName(durability);
+                         const std::optional<Identity>& expected, struct stat& made) {
+        return fstat(fd_.get(), &made) == 0 && complete(mode, durability) &&
+               takePlaceOf(target, expected) && close(fd_.release()) == 0 &&
+               settleName(durability);
     }
 
   private:
@@ -280,15 +291,15 @@ class TemporaryFile {
                 return true;
             for (int attempt = 0; attempt < 100 && errno == EEXIST && namedPath_.empty();
                  ++attempt) {
-                const std::string hidden = folder_ + '/' + HiddenTemporaryName();
-                note_.emplace(hidden);
-                if (link(hidden))
-                    namedPath_ = hidden;
+                const std::string hidden = HiddenTemporaryName();
+                note_.emplace(folder_ + '/' + hidden);
+                if (link(At(hidden)))
+                    namedPath_ = At(hidden);
             }
             if (namedPath_.empty())
                 return false;
         }
-        if (rename(namedPath_.c_str(), target.c_str()) != 0)
+        if (renameat(dir_, namedPath_.c_str(), dir_, target.c_str()) != 0)
             return false;
         namedPath_.clear();
         note_.reset();
@@ -298,7 +309,7 @@ class TemporaryFile {
     // Gives the unnamed file a hidden name in its folder.
     bool linkHidden() {
         for (int attempt = 0; attempt < 100 && namedPath_.empty(); ++attempt) {
-            const std::string hidden = folder_ + '/' + HiddenTemporaryName();
+            const std::string hidden = At(HiddenTemporaryName());
             if (link(hidden))
                 namedPath_ = hidden;
             else if (errno != EEXIST)
@@ -313,8 +324,7 @@ class TemporaryFile {
             // that came meanwhile as it is.
             if (namedPath_.empty())
                 return link(target);
-            if (renameat2(AT_FDCWD, namedPath_.c_str(), AT_FDCWD, target.c_str(),
-                          RENAME_NOREPLACE) != 0)
+            if (renameat2(dir_, namedPath_.c_str(), dir_, target.c_str(), RENAME_NOREPLACE) != 0)
                 return false;
             namedPath_.clear();
             return true;
@@ -323,14 +333,14 @@ class TemporaryFile {
             return false;
         // The two names trade places in one step, so the hidden name then
         // holds exactly what the new file displaced.
-        if (renameat2(AT_FDCWD, namedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+        if (renameat2(dir_, namedPath_.c_str(), dir_, target.c_str(), RENAME_EXCHANGE) != 0)
             return (errno == EINVAL || errno == ENOSYS) && replaceAfterLook(target, *expected);
         struct stat displaced {};
-        if (lstat(namedPath_.c_str(), &displaced) == 0 &&
+        if (fstatat(dir_, namedPath_.c_str(), &displaced, AT_SYMLINK_NOFOLLOW) == 0 &&
             Identity(displaced.st_dev, displaced.st_ino) == *expected)
             return true; // the destructor removes the displaced entry's name
         // Someone else's entry: it goes back, and the new file goes.
-        if (renameat2(AT_FDCWD, namedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+        if (renameat2(dir_, namedPath_.c_str(), dir_, target.c_str(), RENAME_EXCHANGE) != 0)
             namedPath_.clear(); // left under the hidden name rather than deleted
         return false;
     }
@@ -339,9 +349,9 @@ class TemporaryFile {
     // rename stands in for the check after it.
     bool replaceAfterLook(const std::string& target, const Identity& expected) {
         struct stat there {};
-        if (lstat(target.c_str(), &there) != 0 ||
+        if (fstatat(dir_, target.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
             Identity(there.st_dev, there.st_ino) != expected ||
-            rename(namedPath_.c_str(), target.c_str()) != 0)
+            renameat(dir_, namedPath_.c_str(), dir_, target.c_str()) != 0)
             return false;
         namedPath_.clear();
         return true;
@@ -350,19 +360,30 @@ class TemporaryFile {
     // Gives the unnamed file the name path.
     bool link(const std::string& path) const {
         if (linkByDescriptor) {
-            if (linkat(fd_.get(), "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
+            if (linkat(fd_.get(), "", dir_, path.c_str(), AT_EMPTY_PATH) == 0)
                 return true;
             if (errno != ENOENT && errno != EPERM)
                 return false;
         }
         const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
         const bool linked =
-            linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+            linkat(AT_FDCWD, self.c_str(), dir_, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
         if (linked)
             linkByDescriptor = false; // the privilege is missing, not the folder
         return linked;
     }
 
+    // A name in the folder, as the calls on dir_ take it.
+    std::string At(const std::string& name) const {
+        return dir_ == AT_FDCWD ? folder_ + '/' + name : name;
+    }
+
+    void noteHidden(const std::string& hidden) {
+        namedPath_ = At(hidden);
+        note_.emplace(folder_ + '/' + hidden);
+    }
+
+    int dir_;
     std::string folder_;
     UniqueFd fd_;
     // Noted before the name exists, and dropped once it is gone.
@@ -403,8 +424,20 @@ bool ReplaceEntry(const std::string& target, mode_t mode, Durability durability,
     if (IsWriteProtectedFolder(FolderOf(target)))
         return false;
     TemporaryFile temporary(FolderOf(target), mode);
+    struct stat made {};
+    if (!temporary.valid() || !writeContent(temporary.fd()) ||
+        !temporary.finishInPlaceOf(target, mode, durability, expected, made))
+        return false;
+    created = {made.st_dev, made.st_ino};
+    return true;
+}
+
+bool ReplaceEntryIn(const FolderForWrites& folder, const std::string& name, mode_t mode,
+                    Durability durability, const std::function<bool(int fd)>& writeContent,
+                    const std::optional<Identity>& expected, struct stat& made) {
+    TemporaryFile temporary(folder.fd, folder.host, mode);
     return temporary.valid() && writeContent(temporary.fd()) &&
-           temporary.finishInPlaceOf(target, mode, durability, expected, created);
+           temporary.finishInPlaceOf(name, mode, durability, expected, made);
 }
 
 bool SyncDeferredWrites() {

@@ -58,6 +58,28 @@ bool ReplaceEntry(const std::string& target, mode_t mode, Durability durability,
                   const std::function<bool(int fd)>& writeContent,
                   const std::optional<Identity>& expected, Identity& created);
 
+// A folder held open for writing into it, and its host path, which names
+// it to the hidden names' notes and to the syncing of deferred writes.
+struct FolderForWrites {
+    int fd;
+    std::string host;
+};
+
+// Clears what killed processes of ours left behind before a write into the
+// host folder: their hidden names there, and those that their notes name
+// anywhere (see ReplaceFile). Each is done once per process.
+void PrepareFolderForWrites(const std::string& folder);
+
+// ReplaceEntry for a name in a folder held open, for a caller that writes
+// many files into the same folder: no path is walked again, and the name
+// goes into that very folder whatever has changed on the path to it since
+// it was opened. The caller has made sure the folder is not write-protected,
+// and prepared it with PrepareFolderForWrites.
+// On success, made is the new file's status as it was written.
+bool ReplaceEntryIn(const FolderForWrites& folder, const std::string& name, mode_t mode,
+                    Durability durability, const std::function<bool(int fd)>& writeContent,
+                    const std::optional<Identity>& expected, struct stat& made);
+
 // Copies the bytes of one open file into another: in the kernel where it
 // can, else through a buffer.
 bool CopyContent(int from, int to);

@@ -9,6 +9,7 @@
 #include "platform/find_files.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,51 @@ std::optional<CopyTarget> LookAtCopyTarget(std::string_view path);
 std::optional<FileId> CopyFileOverA(std::string_view existingFile, std::string_view newFile,
                                     const std::optional<FileId>& replaced);
 
+// What tells a file as a copy left it from the same file written since, or
+// from another file put in its place: its inode, size and modification
+// time.
+struct EntryStamp {
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const EntryStamp&) const = default;
+};
+
+// A copy as CopyTargets made it: its id, and its stamp as it was written.
+struct MadeCopy {
+    FileId id;
+    EntryStamp stamp;
+};
+
+// LookAtCopyTarget and CopyFileOverA for a run that copies many files into
+// the same few folders. The folder of the last target looked at stays open
+// while the path leads to it, and the copy after a look puts its file into
+// exactly the folder looked in, under the name looked at: no walk of the
+// path, and no look again at what was just looked at.
+class CopyTargets {
+  public:
+    CopyTargets();
+    ~CopyTargets();
+    CopyTargets(const CopyTargets&) = delete;
+    CopyTargets& operator=(const CopyTargets&) = delete;
+
+    // What a copy to path would replace, as LookAtCopyTarget tells it.
+    std::optional<CopyTarget> Look(std::string_view path);
+    // CopyFileOverA to the target looked at last, in place of exactly
+    // `replaced`; nullopt on failure, and when the last look found no folder.
+    std::optional<MadeCopy> CopyOver(std::string_view existingFile,
+                                     const std::optional<FileId>& replaced);
+
+  private:
+    struct Held;
+    struct Looked {
+        std::string name; // in the held folder, as the host spells it
+        std::optional<struct stat> entry;
+    };
+    std::unique_ptr<Held> held_;
+    std::optional<Looked> looked_;
+};
+
 // Keeps the entry at path, which must be `expected`, under keptPath, a name
 // not in use: a copy with its bytes, permissions and times (a symbolic link
 // is made anew, pointing where it points), whole and on disk when this
@@ -56,16 +102,6 @@ bool RemoveEntryA(std::string_view path, FileId expected);
 // three digits at least, before it, so that they sort in the order they
 // were made.
 std::string NumberedBackupPath(std::string_view path, std::size_t number);
-
-// What tells a file as a copy left it from the same file written since, or
-// from another file put in its place: its inode, size and modification
-// time.
-struct EntryStamp {
-    std::uint64_t inode = 0;
-    std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0;
-    bool operator==(const EntryStamp&) const = default;
-};
 
 // The stamp of the entry at path (a symbolic link itself, not followed).
 std::optional<EntryStamp> GetEntryStampA(std::string_view path);

@@ -100,11 +100,7 @@ void InstallBackups::Keep(const std::string& original, win::FileId entry) {
     keptNow_.push_back({std::move(number), full});
 }
 
-void InstallBackups::NoteWritten(const std::string& path, win::FileId made) {
-    const auto there = win::LookAtCopyTarget(path);
-    const auto stamp = win::GetEntryStampA(path);
-    if (!there || there->entry != made || !stamp || stamp->inode != made.index)
-        return;
+void InstallBackups::NoteWritten(const std::string& path, const win::EntryStamp& made) {
     const std::string stampsPath = WrittenStampsPath(destination_);
     if (!written_) {
         OpenFolder();
@@ -113,8 +109,8 @@ void InstallBackups::NoteWritten(const std::string& path, win::FileId made) {
             throw win::Failure("Cannot create file " + stampsPath);
     }
     const std::string full = win::GetFullPathNameA(path).value_or(path);
-    if (!written_->Append(std::to_string(stamp->inode) + kSeparator + std::to_string(stamp->size) +
-                          kSeparator + std::to_string(stamp->modifiedNs) + kSeparator + full +
+    if (!written_->Append(std::to_string(made.inode) + kSeparator + std::to_string(made.size) +
+                          kSeparator + std::to_string(made.modifiedNs) + kSeparator + full +
                           "\r\n"))
         throw win::Failure("Cannot create file " + stampsPath);
 }

@@ -14,6 +14,7 @@
 
 #include "common/line_list.h"
 #include "platform/find_files.h"
+#include "platform/kept_files.h"
 #include "platform/record_file.h"
 
 #include <optional>
@@ -43,10 +44,10 @@ class InstallBackups {
     // it. Raises "Cannot create file <kept path>" when it cannot be kept.
     void Keep(const std::string& original, win::FileId entry);
 
-    // Stamps the file at path, the copy `made`; raises "Cannot create file
-    // <written.ini>" when the stamp cannot be written, and writes none when
-    // path no longer holds that copy.
-    void NoteWritten(const std::string& path, win::FileId made);
+    // Stamps the file at path with the stamp of the copy made there, as the
+    // copy left it; raises "Cannot create file <written.ini>" when the stamp
+    // cannot be written.
+    void NoteWritten(const std::string& path, const win::EntryStamp& made);
 
     // Puts back what this run kept, the latest first, and takes the index,
     // the stamps and the folder back to where the run found them. Returns the original

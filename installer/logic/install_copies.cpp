@@ -28,7 +28,7 @@ InstallCopies::InstallCopies(const std::string& windowsDirectory, const std::str
 }
 
 bool InstallCopies::Copy(const std::string& source, const std::string& destination) {
-    const auto target = win::LookAtCopyTarget(destination);
+    const auto target = targets_.Look(destination);
     if (target && protected_.Refuses(destination, *target))
         throw win::Failure("Cannot create file " + destination);
     // Kept before the log names the path: `remove` deletes what the log
@@ -39,15 +39,15 @@ bool InstallCopies::Copy(const std::string& source, const std::string& destinati
     log_.AddFile(destination);
     if (!target)
         return false;
-    const auto made = win::CopyFileOverA(source, destination, target->entry);
+    const auto made = targets_.CopyOver(source, target->entry);
     if (!made)
         return false;
-    owned_.insert(*made);
-    backups_.NoteWritten(destination, *made);
+    owned_.insert(made->id);
+    backups_.NoteWritten(destination, made->stamp);
     // A newer copy of the installation's own file stays when the run is
     // taken back: the installation goes on owning it.
     if (!replacesOwn)
-        made_.emplace_back(destination, *made);
+        made_.emplace_back(destination, made->id);
     return true;
 }
 

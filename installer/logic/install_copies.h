@@ -9,6 +9,7 @@
 #include "installer/logic/install_backups.h"
 #include "installer/logic/protected_targets.h"
 #include "installer/logic/uninstall_log.h"
+#include "platform/kept_files.h"
 
 #include <set>
 #include <string>
@@ -39,6 +40,7 @@ class InstallCopies {
     std::vector<std::string> TakeBack();
 
   private:
+    win::CopyTargets targets_;
     ProtectedTargets protected_;
     RunningUninstallLog log_;
     InstallBackups backups_;

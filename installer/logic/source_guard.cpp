@@ -27,6 +27,10 @@ class SourceFolder {
   public:
     SourceFolder(win::FileId id, std::string name) : id_(id), name_(std::move(name)) {}
 
+    // Whether the folder was judged already: a script copies many files
+    // into the same few folders.
+    bool Judged(const std::string& folder) const { return checked_.contains(folder); }
+
     // Raises the refusal, beginning with `what`, when the folder is the
     // source folder or lies below it.
     void RefuseInside(const std::string& folder, const std::string& what) {
@@ -62,10 +66,11 @@ void RefuseWritingIntoSource(const LineList& script, const InstallDirectories& d
     const std::string groupFolder =
         StartMenuProgramsFolder(directories.windows) + '\\' + std::string(group);
     source.RefuseInside(groupFolder, "The Start Menu folder " + groupFolder);
-    for (const ScriptCopy& copy : PlanScript(script, directories).copies)
-        if (win::FileExists(copy.source))
-            source.RefuseInside(FolderOf(copy.destination), "Line " + std::to_string(copy.line) +
-                                                                " of the setup script copies to " +
-                                                                FullPath(copy.destination) +
-                                                                ", which");
+    for (const ScriptCopy& copy : PlanScript(script, directories).copies) {
+        const std::string folder = FolderOf(copy.destination);
+        if (!source.Judged(folder) && win::FileExists(copy.source))
+            source.RefuseInside(folder, "Line " + std::to_string(copy.line) +
+                                            " of the setup script copies to " +
+                                            FullPath(copy.destination) + ", which");
+    }
 }
