@@ -115,8 +115,8 @@ std::optional<CopySource> OpenCopySource(std::string_view existingFile) {
 // to copy a file onto itself: it is open for reading.
 bool MayCopyOver(const struct stat& source, const std::optional<struct stat>& existing,
                  bool failIfExists) {
-    return !existing || (!failIfExists && (existing->st_dev != source.st_dev ||
-                                           existing->st_ino != source.st_ino));
+    return !existing || (!failIfExists &&
+                         (existing->st_dev != source.st_dev || existing->st_ino != source.st_ino));
 }
 
 // The target gets the source's permissions, its read-only state included;
@@ -243,10 +243,10 @@ std::optional<MadeCopy> CopyTargets::CopyOver(std::string_view existingFile,
             {folder, held_->host}, name, CopyMode(*source), detail::Durability::Deferred,
             [&](int out) { return detail::CopyContent(source->file.get(), out); }, expected, made))
         return std::nullopt;
-    return MadeCopy{detail::IdOf(made),
-                    {static_cast<std::uint64_t>(made.st_ino), static_cast<std::uint64_t>(made.st_size),
-                     static_cast<std::int64_t>(made.st_mtim.tv_sec) * 1000000000 +
-                         made.st_mtim.tv_nsec}};
+    return MadeCopy{
+        detail::IdOf(made),
+        {static_cast<std::uint64_t>(made.st_ino), static_cast<std::uint64_t>(made.st_size),
+         static_cast<std::int64_t>(made.st_mtim.tv_sec) * 1000000000 + made.st_mtim.tv_nsec}};
 }
 
 bool FlushCopiedFiles() {

@@ -262,8 +262,7 @@ class TemporaryFile {
     bool finishInPlaceOf(const std::string& target, mode_t mode, Durability durability,
                          const std::optional<Identity>& expected, struct stat& made) {
         return fstat(fd_.get(), &made) == 0 && complete(mode, durability) &&
-               takePlaceOf(target, expected) && close(fd_.release()) == 0 &&
-               settleName(durability);
+               takePlaceOf(target, expected) && close(fd_.release()) == 0 && settleName(durability);
     }
 
   private:

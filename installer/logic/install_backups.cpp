@@ -11,6 +11,9 @@
 namespace {
 
 constexpr char kSeparator = '\t';
+// The stamps written at once: well within a page of the file, so that each
+// batch is one record (see record_file.h).
+constexpr std::size_t kStampBatch = 2048;
 
 std::string NumberName(std::size_t number) {
     char name[16];
@@ -101,6 +104,18 @@ void InstallBackups::Keep(const std::string& original, win::FileId entry) {
 }
 
 void InstallBackups::NoteWritten(const std::string& path, const win::EntryStamp& made) {
+    const std::string full = win::GetFullPathNameA(path).value_or(path);
+    const std::string line = std::to_string(made.inode) + kSeparator + std::to_string(made.size) +
+                             kSeparator + std::to_string(made.modifiedNs) + kSeparator + full +
+                             "\r\n";
+    if (pendingStamps_.size() + line.size() > kStampBatch)
+        WriteStamps();
+    pendingStamps_ += line;
+}
+
+void InstallBackups::WriteStamps() {
+    if (pendingStamps_.empty())
+        return;
     const std::string stampsPath = WrittenStampsPath(destination_);
     if (!written_) {
         OpenFolder();
@@ -108,14 +123,13 @@ void InstallBackups::NoteWritten(const std::string& path, const win::EntryStamp&
         if (!written_)
             throw win::Failure("Cannot create file " + stampsPath);
     }
-    const std::string full = win::GetFullPathNameA(path).value_or(path);
-    if (!written_->Append(std::to_string(made.inode) + kSeparator + std::to_string(made.size) +
-                          kSeparator + std::to_string(made.modifiedNs) + kSeparator + full +
-                          "\r\n"))
+    if (!written_->Append(pendingStamps_))
         throw win::Failure("Cannot create file " + stampsPath);
+    pendingStamps_.clear();
 }
 
 std::vector<std::string> InstallBackups::PutBack() {
+    pendingStamps_.clear(); // their copies are taken back
     std::vector<std::string> notPutBack;
     const std::string folder = BackupFolderPath(destination_);
     for (auto kept = keptNow_.rbegin(); kept != keptNow_.rend(); ++kept)

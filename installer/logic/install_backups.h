@@ -8,7 +8,9 @@
 //
 // The same folder's written.ini stamps every file the run copied, as the
 // copy left it: a line "inode<TAB>size<TAB>modified (ns)<TAB>full path",
-// added once the copy is in place. `remove` keeps a logged file that no
+// added once the copy is in place, a batch of lines in one write. A run
+// killed before its last batch leaves those copies unstamped, which
+// `remove` counts as the installation's own. `remove` keeps a logged file that no
 // longer matches its stamp (one that the user, or a later installation,
 // put there since), and does not put the kept file back over it.
 
@@ -45,9 +47,11 @@ class InstallBackups {
     void Keep(const std::string& original, win::FileId entry);
 
     // Stamps the file at path with the stamp of the copy made there, as the
-    // copy left it; raises "Cannot create file <written.ini>" when the stamp
+    // copy left it; raises "Cannot create file <written.ini>" when the stamps
     // cannot be written.
     void NoteWritten(const std::string& path, const win::EntryStamp& made);
+    // Writes the stamps not written yet; raises as NoteWritten does.
+    void WriteStamps();
 
     // Puts back what this run kept, the latest first, and takes the index,
     // the stamps and the folder back to where the run found them. Returns the original
@@ -65,6 +69,7 @@ class InstallBackups {
     std::optional<win::RecordFile> index_;
     std::optional<std::string> earlierWritten_;
     std::optional<win::RecordFile> written_;
+    std::string pendingStamps_;
     std::optional<win::FileId> madeFolder_;
     std::size_t nextNumber_ = 1;
 };

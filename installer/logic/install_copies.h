@@ -33,6 +33,11 @@ class InstallCopies {
 
     RunningUninstallLog& Log() { return log_; }
 
+    // Writes what the copies left to write once the walk is over (the
+    // stamps of the last copies); raises the file error of a stamp that
+    // cannot be written.
+    void FinishWalk() { backups_.WriteStamps(); }
+
     // Deletes the copies made that are still there (by identity: a file
     // that another process put there since stays), except those that took
     // the place of the installation's own files, and puts back what was

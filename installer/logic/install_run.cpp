@@ -62,6 +62,7 @@ void InstallRun::Perform() {
                                               groupLines_.back(), earlier);
 
     const WalkResult walk = WalkScript(script_, directories, un_, view_, *copies_);
+    copies_->FinishWalk();
     view_.RepaintNow();
     // The copies are put on disk all at once, and before the final log
     // replaces the one written as the run went.

@@ -74,12 +74,14 @@ TEST_F(SkylineTest, SampleScriptInstallsEverythingItLists) {
 
     // Each file line's status and position were painted before its copy
     // began: the folder held only the earlier files at that moment.
-    // The uninstall log is there from the start, the folder of the copies'
-    // stamps from the first copy on.
+    // The uninstall log is there from the start; the folder of the copies'
+    // stamps once the walk is over, as the stamps are written a batch at a
+    // time.
     const Lines none{"unin.ini"};
-    const Lines one{"pinball.exe", "unin.bak", "unin.ini"};
-    const Lines two{"TABLES.DAT", "pinball.exe", "unin.bak", "unin.ini"};
-    const Lines three{"TABLES.DAT", "pinball.exe", "remove.exe", "unin.bak", "unin.ini"};
+    const Lines one{"pinball.exe", "unin.ini"};
+    const Lines two{"TABLES.DAT", "pinball.exe", "unin.ini"};
+    const Lines three{"TABLES.DAT", "pinball.exe", "remove.exe", "unin.ini"};
+    const Lines stamped{"TABLES.DAT", "pinball.exe", "remove.exe", "unin.bak", "unin.ini"};
     EXPECT_EQ(view.paints, (std::vector<RecordingView::Paint>{
                                {"Copying file: PINBALL.EX_", 40, none, false},
                                {"Copying file: TABLES.DAT", 46, one, false},
@@ -89,8 +91,8 @@ TEST_F(SkylineTest, SampleScriptInstallsEverythingItLists) {
                                {"Copying file: :install", 100, three, false},
                                // The last state before the copies are synced
                                // and before Program Manager is asked.
-                               {"Copying file: :install", 100, three},
-                               {"Generating Icons.", 100, three},
+                               {"Copying file: :install", 100, stamped},
+                               {"Generating Icons.", 100, stamped},
                            }));
     ExpectFinalState(view);
     EXPECT_TRUE(view.messages.empty());
