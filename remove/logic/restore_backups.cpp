@@ -100,8 +100,12 @@ std::vector<std::string> RestoreKeptFiles(std::string_view installDir) {
     const std::string folder = KeptFolder(installDir);
     std::string notPutBack;
     std::vector<std::string> keptBeside;
-    const WrittenFiles written = WrittenFiles::Read(installDir);
-    for (const KeptFile& file : ReadKeptFiles(installDir)) {
+    const std::vector<KeptFile> keptFiles = ReadKeptFiles(installDir);
+    // The stamps of every file the installation wrote matter only for a
+    // file to put back.
+    const WrittenFiles written =
+        keptFiles.empty() ? WrittenFiles() : WrittenFiles::Read(installDir);
+    for (const KeptFile& file : keptFiles) {
         const std::string kept = folder + '\\' + file.number;
         // Gone already: put back by an earlier removal that stopped later.
         if (!win::GetEntryStampA(kept))
