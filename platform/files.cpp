@@ -223,13 +223,14 @@ std::optional<MadeCopy> CopyTargets::CopyOver(std::string_view existingFile,
         return std::nullopt;
     const int folder = held_->folder.get();
     const std::string& name = looked_->name;
-    // What the name holds, links followed, as CopyFileA judges it.
-    std::optional<struct stat> existing = looked_->entry;
-    if (existing && S_ISLNK(existing->st_mode)) {
-        struct stat followed {};
-        existing.reset();
-        if (fstatat(folder, name.c_str(), &followed, 0) == 0)
-            existing = followed;
+    // What the name holds now, links followed, as CopyFileA judges it; a
+    // name that was free at the look needs no second one (the new file
+    // takes it only while it is free).
+    std::optional<struct stat> existing;
+    if (looked_->entry) {
+        struct stat now {};
+        if (fstatat(folder, name.c_str(), &now, 0) == 0)
+            existing = now;
     }
     if ((existing && !MayReplace(folder, name, *existing)) ||
         !MayCopyOver(source->info, existing, false))
