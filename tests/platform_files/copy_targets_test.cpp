@@ -168,6 +168,19 @@ TEST_F(CopyTargetsTest, AFileThatCameAfterTheLookStays) {
     }
 }
 
+// A file made read-only after the look is refused, as a copy by path
+// refuses it.
+TEST_F(CopyTargetsTest, AFileMadeReadOnlyAfterTheLookStays) {
+    const fs::path file = root.driveC() / "dest/d.txt";
+    TempRoot::writeFile(file, "old");
+    win::CopyTargets targets;
+    const auto target = targets.Look("C:\\dest\\d.txt");
+    ASSERT_TRUE(target && target->entry);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_FALSE(targets.CopyOver("C:\\src\\new.txt", target->entry));
+    EXPECT_EQ(TempRoot::readFile(file), "old");
+}
+
 TEST_F(CopyTargetsTest, NoFolderNoCopy) {
     win::CopyTargets targets;
     EXPECT_FALSE(targets.Look("C:\\missing\\a.txt"));
