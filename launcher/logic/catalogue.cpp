@@ -200,6 +200,7 @@ void Catalogue::Rebuild() {
         loadlists();
         return;
     }
+    SettleFileOrder();
     FileAdditions();
     templistCurrent_ = true;
     loadedRaw_ = rawdata.version();
@@ -296,7 +297,9 @@ void Catalogue::loadlists() {
     // The record text and the merged list are made anew, and the raw lines
     // may follow the merged list or the file's order.
     rawdata.Detach();
+    templist_ = {};
     fileOrder_ = {};
+    lowerCaseNames_ = {};
     baseSettled_ = false;
     deletions_.clear();
     appended_ = 0;
@@ -311,8 +314,7 @@ void Catalogue::loadlists() {
     // separator " ", the raw lines can be read back from the records in the
     // file's order. While those records are settled and in the merged order
     // too, that order is the merged list: the stable merge keeps records
-    // equal but for letter case in the order of the file, as their names
-    // (the same but for case) keep them in the name lists.
+    // equal but for letter case in the order of the file.
     std::size_t windowsEntries = 0;
     bool linesOfRecords = true;
     bool mergedInFile = true;
@@ -338,62 +340,104 @@ void Catalogue::loadlists() {
 
     // The records of such a file are made in place of its bytes: each is
     // shorter than its four lines, so it is written behind the lines still
-    // to be read. Any other file's records are copied out.
+    // to be read. Any other file's records are copied out. Each record's
+    // name (without the marker) and kind are noted in the file's order.
     CatalogueLines::Text text = linesOfRecords ? rawdata.TakeText() : CatalogueLines::Text{};
     char* written = text.bytes ? text.bytes->data() : nullptr;
     TextArena recordText;
-    Gathered dos(entries - windowsEntries);
-    Gathered win(windowsEntries);
-    std::vector<std::string_view> inFileOrder;
-    if (linesOfRecords)
-        ReserveFresh(inFileOrder, entries);
+    std::vector<std::string_view> records;
+    std::vector<std::string_view> names;
+    std::vector<bool> windows;
+    ReserveFresh(records, entries);
+    ReserveFresh(names, entries);
+    windows.reserve(entries);
     const auto gather = [&](const Group& group, bool) {
         const std::string_view separator(&kFieldSeparator, 1);
         const std::string_view name = group[0];
         // Read before the record is written over the group's bytes.
-        const bool windows = IsWindowsName(name);
-        std::string_view record;
+        const bool isWindows = IsWindowsName(name);
+        const bool lowerCase = StartsLowerCase(name);
+        char* start = written;
         if (written) {
-            char* const start = written;
             for (const std::string_view piece : {name, separator, group[1], separator, group[2]}) {
                 std::memmove(written, piece.data(), piece.size()); // never ahead of the piece
                 written += piece.size();
             }
-            record = {start, static_cast<std::size_t>(written - start)};
+            records.emplace_back(start, static_cast<std::size_t>(written - start));
         } else {
-            record = recordText.Join({name, separator, group[1], separator, group[2]});
+            records.push_back(recordText.Join({name, separator, group[1], separator, group[2]}));
+            // The arena's own bytes, which the catalogue may change.
+            start = const_cast<char*>(records.back().data());
         }
-        Gathered& kind = windows ? win : dos;
-        kind.names.push_back(record.substr(0, name.size() - (windows ? 1 : 0)));
-        kind.records.push_back(record);
-        if (linesOfRecords)
-            inFileOrder.push_back(record);
+        names.push_back(records.back().substr(0, name.size() - (isWindows ? 1 : 0)));
+        windows.push_back(isWindows);
+        if (linesOfRecords && lowerCase)
+            lowerCaseNames_.push_back(start);
     };
     if (text.bytes)
         ForEachGroup([&](auto visit) { ForEachLineOf(*text.bytes, text.count, visit); }, gather);
     else
         ForEachGroup(rawLines, gather);
-
     recordText_ = std::move(recordText);
     fileRecords_ = std::move(text.bytes);
+
+    // The merged list is sorted once here, and the name lists are filled
+    // from it: entries of equal names then stand in the merged list's
+    // order, as they do when the file the next rebuild writes is read
+    // again. So the first change is filed like every later one.
+    const std::vector<std::uint32_t> order =
+        mergedInFile ? std::vector<std::uint32_t>{} : StableTextOrder(records);
+    const auto inMergedOrder = [&](std::size_t k) { return mergedInFile ? k : order[k]; };
+    Gathered dos(entries - windowsEntries);
+    Gathered win(windowsEntries);
+    if (!mergedInFile)
+        ReserveFresh(templist_, entries);
+    for (std::size_t k = 0; k < entries; ++k) {
+        const std::size_t i = inMergedOrder(k);
+        Gathered& kind = windows[i] ? win : dos;
+        kind.names.push_back(names[i]);
+        kind.records.push_back(records[i]);
+        if (!mergedInFile)
+            templist_.push_back(records[i]);
+    }
+    names = {};
+    windows = {};
     dos.SortInto(doslist_, dosdata_);
     win.SortInto(winlist_, windata_);
-    loadedRaw_ = rawdata.version();
+    if (mergedInFile)
+        templist_ = std::move(records);
+    templistCurrent_ = true;
     searchIndexCurrent_ = false;
-    if (!mergedInFile) {
-        // The merged list is sorted once, when first asked for; the raw
-        // lines are read from the records in the file's order meanwhile.
-        templist_.clear();
-        templistCurrent_ = false;
-        fileOrder_ = std::move(inFileOrder);
-        if (linesOfRecords)
-            rawdata.Follow(fileOrder_);
+    loadedRaw_ = rawdata.version();
+    if (!linesOfRecords) {
+        // The raw lines stay the file's own; the first rebuild is whole.
+        lowerCaseNames_ = {};
         return;
     }
-    templist_ = std::move(inFileOrder);
-    templistCurrent_ = true;
+    // The lists are what a rebuild gives back, but for the capitals it
+    // gives the names that begin with a lower-case letter, and the raw
+    // lines follow the records in the file's order until then.
     baseSettled_ = true;
+    if (mergedInFile) {
+        rawdata.Follow(templist_);
+    } else {
+        fileOrder_ = std::move(records);
+        rawdata.Follow(fileOrder_);
+    }
+}
+
+void Catalogue::SettleFileOrder() {
+    if (!rawdata.Following(fileOrder_))
+        return;
+    // Made upper case in place, a name keeps its place in every sorted
+    // list; the search index, in byte order, is made again.
+    for (char* const first : lowerCaseNames_)
+        *first = static_cast<char>(*first - 'a' + 'A');
+    if (!lowerCaseNames_.empty())
+        searchIndexCurrent_ = false;
+    lowerCaseNames_ = {};
     rawdata.Follow(templist_);
+    fileOrder_ = {};
 }
 
 void Catalogue::addrecord(std::string_view recordLine) {

@@ -4,21 +4,23 @@
 // merged list of every record line.
 //
 // The record lines are kept one after another, and the lists are views
-// into them: a name is the beginning of its record line. Every file the
-// launcher wrote is its merged list written out in order; loading one finds
-// the merged list in the file's order, makes the records in place of the
-// file's bytes, and the file's lines then follow that list instead of being
-// kept a second time (catalogue_lines.h). A file in another order whose
-// groups are all records' fields (as one the launcher wrote and the user
-// sorted by hand) has its records made in place and its lines follow them
-// in the file's order the same way; its merged list is sorted once.
+// into them: a name is the beginning of its record line. Loading a file
+// sorts its merged list once, unless the file is in that order already (as
+// every file the launcher wrote is), and fills the name lists from it, so
+// that entries of equal names stand in the merged list's order: the order
+// in which reading the file that a rebuild writes puts them. The lists are
+// then what a rebuild gives back, and every change is filed into them by a
+// search and a move. A file whose groups are all records' fields has its
+// records made in place of its bytes, and its lines then follow those
+// records (catalogue_lines.h) instead of being kept a second time: in the
+// merged list's order, or in the file's until the first rebuild.
 //
 // Every sorted list uses the suite's one case-insensitive order; a line goes
-// after the lines that compare equal to it, so equal names keep the order in
-// which they were met. The lists are filled in one pass and sorted once by
-// the order's sort key (a stable sort gives exactly what adding each line
-// into place gives), and the merged list is made again only after the
-// record lists changed.
+// after the lines that compare equal to it, so equal lines keep the order
+// in which they were met. The lists are filled in one pass and sorted once
+// by the order's sort key (a stable sort gives exactly what adding each
+// line into place gives), and the merged list is made again only after the
+// record lists changed in a way that Rebuild does not file.
 
 #include "common/text_arena.h"
 #include "launcher/logic/catalogue_lines.h"
@@ -118,6 +120,10 @@ class Catalogue {
     bool FileDeletions();
     void FileAdditions();
     void FileAddition(std::string_view record);
+    // After a load of a file in another order than the merged list's: the
+    // names that begin with a lower-case letter get their capital, as a
+    // rebuild gives them, and the raw lines follow the merged list.
+    void SettleFileOrder();
 
     // Every record line the lists below show, and those deleted since the
     // lists were loaded: a file's bytes made into its records in place, and
@@ -125,8 +131,10 @@ class Catalogue {
     std::unique_ptr<std::string> fileRecords_;
     TextArena recordText_;
     // The records in the file's order, for the raw lines to follow when the
-    // file is not in the merged order.
+    // file is not in the merged order, until the first rebuild; and the
+    // first letters of their names that the rebuild makes upper case.
     std::vector<std::string_view> fileOrder_;
+    std::vector<char*> lowerCaseNames_;
     std::vector<std::string_view> doslist_;
     std::vector<std::string_view> winlist_;
     std::vector<std::string_view> dosdata_;
@@ -151,7 +159,9 @@ class Catalogue {
     static constexpr std::uint64_t kNoVersion = UINT64_MAX;
     // The raw lines' version when the lists were last loaded from them.
     std::uint64_t loadedRaw_ = kNoVersion;
-    // The lists as loaded are what a rebuild gives back, the merged list is
-    // theirs and the raw lines (of version loadedRaw_) are its records.
+    // The lists as loaded are what a rebuild gives back (but for the
+    // capitals of SettleFileOrder), the merged list is theirs and the raw
+    // lines (of version loadedRaw_) are its records or the records in the
+    // file's order.
     bool baseSettled_ = false;
 };

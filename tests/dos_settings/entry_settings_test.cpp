@@ -149,9 +149,11 @@ class FollowEntry : public RootTest, public ::testing::WithParamInterface<Sessio
         TempRoot::writeFile(SettingsFile(), kSettingsFile);
         session().Startup(view);
     }
-    // Makes the first Doom (C:\DOOM) the current entry.
+    // Makes the file's first Doom (C:\DOOM) the current entry. The list
+    // holds it second: entries of equal names stand in their records'
+    // order, and "C:\DOOM2" comes before "C:\DOOM\".
     void SelectFirstDoom() {
-        session().current.ListClick(session().catalogue, EntryKind::Dos, 0);
+        session().current.ListClick(session().catalogue, EntryKind::Dos, 1);
         ASSERT_EQ(session().current.Shown().run, "C:\\DOOM\\DOOM.EXE");
     }
 

@@ -1,5 +1,11 @@
 #include "tests/launcher_logic/naive_catalogue.h"
 
+#include "common/text_order.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 Record NaiveSplitRecord(std::string_view recordLine) {
     Record record;
     int counter = 1;
@@ -40,6 +46,28 @@ void NaiveCatalogue::rebuildraw() {
     }
 }
 
+namespace {
+
+// Entries of equal names put in the order of their records in the merged
+// list: by the whole record line, equal ones as they were.
+void InMergedOrder(SortedLineList& names, LineList& records) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (std::size_t i = 0; i < names.count(); ++i)
+        entries.emplace_back(names.at(i), records.at(i));
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        const int byName = CompareText(a.first, b.first);
+        return byName != 0 ? byName < 0 : CompareText(a.second, b.second) < 0;
+    });
+    names.clear();
+    records.clear();
+    for (auto& [name, record] : entries) {
+        names.add(std::move(name));
+        records.add(std::move(record));
+    }
+}
+
+} // namespace
+
 void NaiveCatalogue::loadlists() {
     doslist.clear();
     winlist.clear();
@@ -57,4 +85,8 @@ void NaiveCatalogue::loadlists() {
             dosdata.insert(position, name + "^" + run + "^" + setup);
         }
     }
+    // Equal names may stand in either order as long as both lists agree;
+    // the catalogue puts them as reading the file a rebuild writes does.
+    InMergedOrder(doslist, dosdata);
+    InMergedOrder(winlist, windata);
 }
