@@ -14,9 +14,12 @@ unsigned char Fold(char c) {
 
 constexpr std::size_t kPrefixBytes = 8;
 
-// A text with its key, as sorted.
+// A text with its key, as sorted. Its bytes are noted with it, so that the
+// key of its next bytes is read, and asked for ahead, without first reading
+// the text's place in the list.
 struct Keyed {
     std::uint64_t prefix;
+    const char* bytes;
     std::uint32_t position;
     std::uint32_t length;
 };
@@ -62,7 +65,7 @@ std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& 
         // A text of 4 GiB or more is noted as that long; its own length is
         // read where it matters.
         const std::size_t length = std::min<std::size_t>(texts[i].size(), UINT32_MAX);
-        keyed.push_back({FoldedPrefix(texts[i]), static_cast<std::uint32_t>(i),
+        keyed.push_back({FoldedPrefix(texts[i]), texts[i].data(), static_cast<std::uint32_t>(i),
                          static_cast<std::uint32_t>(length)});
     }
     const auto lengthOf = [&texts](const Keyed& text) {
@@ -110,11 +113,12 @@ std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& 
             if (next - goingOn > 1) {
                 // The texts lie anywhere in memory: each is asked for a few
                 // keys ahead of its use.
-                constexpr std::ptrdiff_t kAhead = 8;
+                constexpr std::ptrdiff_t kAhead = 16;
                 for (auto text = goingOn; text != next; ++text) {
                     if (next - text > kAhead)
-                        __builtin_prefetch(texts[(text + kAhead)->position].data() + keyEnd);
-                    text->prefix = FoldedPrefix(texts[text->position].substr(keyEnd));
+                        __builtin_prefetch((text + kAhead)->bytes + keyEnd);
+                    text->prefix =
+                        FoldedPrefix(std::string_view(text->bytes, lengthOf(*text)).substr(keyEnd));
                 }
                 runs.push_back({static_cast<std::size_t>(goingOn - keyed.begin()),
                                 static_cast<std::size_t>(next - keyed.begin()), keyEnd});

@@ -293,7 +293,7 @@ void Catalogue::FileAddition(std::string_view record) {
         searchIndex_.Insert(record);
 }
 
-void Catalogue::loadlists() {
+Catalogue::FileEntries Catalogue::ReadEntries(bool withNames) {
     // The record text and the merged list are made anew, and the raw lines
     // may follow the merged list or the file's order.
     rawdata.Detach();
@@ -308,6 +308,7 @@ void Catalogue::loadlists() {
     if (lineCount % 4 == 1 || lineCount % 4 == 2)
         throw win::Failure("List index out of bounds"); // a group cut short
     const std::size_t entries = (lineCount + 3) / 4;
+    FileEntries file;
     const auto rawLines = [this](auto visit) { rawdata.ForEachLine(visit); };
 
     // While every group is a record's fields (no caret in them) and the
@@ -315,9 +316,9 @@ void Catalogue::loadlists() {
     // file's order. While those records are settled and in the merged order
     // too, that order is the merged list: the stable merge keeps records
     // equal but for letter case in the order of the file.
-    std::size_t windowsEntries = 0;
-    bool linesOfRecords = true;
-    bool mergedInFile = true;
+    std::size_t& windowsEntries = file.windowsEntries;
+    bool& linesOfRecords = file.linesOfRecords;
+    bool& mergedInFile = file.mergedInFile;
     std::string previous;
     std::string record;
     ForEachGroup(rawLines, [&](const Group& group, bool separated) {
@@ -345,12 +346,12 @@ void Catalogue::loadlists() {
     CatalogueLines::Text text = linesOfRecords ? rawdata.TakeText() : CatalogueLines::Text{};
     char* written = text.bytes ? text.bytes->data() : nullptr;
     TextArena recordText;
-    std::vector<std::string_view> records;
-    std::vector<std::string_view> names;
-    std::vector<bool> windows;
+    std::vector<std::string_view>& records = file.records;
     ReserveFresh(records, entries);
-    ReserveFresh(names, entries);
-    windows.reserve(entries);
+    if (withNames) {
+        ReserveFresh(file.names, entries);
+        file.windows.reserve(entries);
+    }
     const auto gather = [&](const Group& group, bool) {
         const std::string_view separator(&kFieldSeparator, 1);
         const std::string_view name = group[0];
@@ -369,8 +370,10 @@ void Catalogue::loadlists() {
             // The arena's own bytes, which the catalogue may change.
             start = const_cast<char*>(records.back().data());
         }
-        names.push_back(records.back().substr(0, name.size() - (isWindows ? 1 : 0)));
-        windows.push_back(isWindows);
+        if (withNames) {
+            file.names.push_back(records.back().substr(0, name.size() - (isWindows ? 1 : 0)));
+            file.windows.push_back(isWindows);
+        }
         if (linesOfRecords && lowerCase)
             lowerCaseNames_.push_back(start);
     };
@@ -380,6 +383,14 @@ void Catalogue::loadlists() {
         ForEachGroup(rawLines, gather);
     recordText_ = std::move(recordText);
     fileRecords_ = std::move(text.bytes);
+    return file;
+}
+
+void Catalogue::loadlists() {
+    FileEntries file = ReadEntries(true);
+    const std::size_t entries = file.records.size();
+    const bool mergedInFile = file.mergedInFile;
+    std::vector<std::string_view>& records = file.records;
 
     // The merged list is sorted once here, and the name lists are filled
     // from it: entries of equal names then stand in the merged list's
@@ -388,20 +399,20 @@ void Catalogue::loadlists() {
     const std::vector<std::uint32_t> order =
         mergedInFile ? std::vector<std::uint32_t>{} : StableTextOrder(records);
     const auto inMergedOrder = [&](std::size_t k) { return mergedInFile ? k : order[k]; };
-    Gathered dos(entries - windowsEntries);
-    Gathered win(windowsEntries);
+    Gathered dos(entries - file.windowsEntries);
+    Gathered win(file.windowsEntries);
     if (!mergedInFile)
         ReserveFresh(templist_, entries);
     for (std::size_t k = 0; k < entries; ++k) {
         const std::size_t i = inMergedOrder(k);
-        Gathered& kind = windows[i] ? win : dos;
-        kind.names.push_back(names[i]);
+        Gathered& kind = file.windows[i] ? win : dos;
+        kind.names.push_back(file.names[i]);
         kind.records.push_back(records[i]);
         if (!mergedInFile)
             templist_.push_back(records[i]);
     }
-    names = {};
-    windows = {};
+    file.names = {};
+    file.windows = {};
     dos.SortInto(doslist_, dosdata_);
     win.SortInto(winlist_, windata_);
     if (mergedInFile)
@@ -409,7 +420,7 @@ void Catalogue::loadlists() {
     templistCurrent_ = true;
     searchIndexCurrent_ = false;
     loadedRaw_ = rawdata.version();
-    if (!linesOfRecords) {
+    if (!file.linesOfRecords) {
         // The raw lines stay the file's own; the first rebuild is whole.
         lowerCaseNames_ = {};
         return;
@@ -424,6 +435,31 @@ void Catalogue::loadlists() {
         fileOrder_ = std::move(records);
         rawdata.Follow(fileOrder_);
     }
+}
+
+void Catalogue::LoadMergedList() {
+    FileEntries file = ReadEntries(false);
+    lowerCaseNames_ = {};
+    doslist_ = {};
+    winlist_ = {};
+    dosdata_ = {};
+    windata_ = {};
+    // The raw lines follow the records in the file's order, as after a load.
+    if (file.mergedInFile) {
+        templist_ = std::move(file.records);
+        rawdata.Follow(templist_);
+    } else {
+        const std::vector<std::uint32_t> order = StableTextOrder(file.records);
+        ReserveFresh(templist_, order.size());
+        for (const std::uint32_t i : order)
+            templist_.push_back(file.records[i]);
+        if (file.linesOfRecords) {
+            fileOrder_ = std::move(file.records);
+            rawdata.Follow(fileOrder_);
+        }
+    }
+    templistCurrent_ = true;
+    searchIndexCurrent_ = false;
 }
 
 void Catalogue::SettleFileOrder() {

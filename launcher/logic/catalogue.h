@@ -77,6 +77,9 @@ class Catalogue {
     // a group's first line exists. A group cut short raises "List index out
     // of bounds".
     void loadlists();
+    // The merged list alone from the raw lines, for a listing that reads
+    // nothing else: the name and record lists are left empty.
+    void LoadMergedList();
     // Appends a record line to the DOS record list whatever its kind; the
     // caller rebuilds next, which files it under its kind.
     void addrecord(std::string_view recordLine);
@@ -98,6 +101,23 @@ class Catalogue {
     std::string WinCaption() const;
 
   private:
+    // The raw lines' entries in the file's order: their records, made in
+    // place of the file's bytes where they can be (the raw lines then have
+    // none of their own until they follow them) and, when asked for, their
+    // names without the marker and their kinds. Notes the names beginning
+    // with a lower-case letter; the lists are left as they were.
+    struct FileEntries {
+        std::vector<std::string_view> records;
+        std::vector<std::string_view> names;
+        std::vector<bool> windows;
+        std::size_t windowsEntries = 0;
+        // Every group is a record's fields and the separator " ".
+        bool linesOfRecords = true;
+        // ... and the records are settled and in the merged list's order.
+        bool mergedInFile = true;
+    };
+    FileEntries ReadEntries(bool withNames);
+
     // Both record lists' lines in the merged list's order.
     std::vector<std::string_view> MergedOrder() const;
 

@@ -61,17 +61,29 @@ class CatalogueFile {
 
     // Visits every record line in the merged order and gives their number.
     // A file in that order already, as every file the launcher wrote is, is
-    // read straight from its lines without making the lists; any other is
-    // sorted as the window's start-up sorts it.
+    // read straight from its lines without making the lists; any other has
+    // its merged list sorted once, as the window's start-up sorts it, and
+    // no other list made.
     std::size_t ForEachMergedRecord(const std::function<void(std::string_view)>& visit) {
-        if (!listsMade_) {
+        if (!mergedListMade_) {
             if (const auto count = VisitInFileOrder(catalogue.rawdata, visit))
                 return *count;
-            MakeLists();
+            catalogue.LoadMergedList();
+            mergedListMade_ = true;
         }
-        for (const std::string_view record : catalogue.templist())
-            visit(record);
-        return catalogue.templist().size();
+        // The records lie in the file's order in memory: each is asked for
+        // a few records ahead of its use.
+        const std::vector<std::string_view>& merged = catalogue.templist();
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = 0; i < merged.size(); ++i) {
+            if (i + kAhead < merged.size()) {
+                const std::string_view ahead = merged[i + kAhead];
+                __builtin_prefetch(ahead.data());
+                __builtin_prefetch(ahead.data() + ahead.size() - 1);
+            }
+            visit(merged[i]);
+        }
+        return merged.size();
     }
 
     Catalogue catalogue;
@@ -79,7 +91,7 @@ class CatalogueFile {
   private:
     void MakeLists() {
         catalogue.loadlists();
-        listsMade_ = true;
+        mergedListMade_ = true;
     }
 
     // The records of the lines' groups of four, each made in one reused
@@ -137,7 +149,7 @@ class CatalogueFile {
 
     std::string path_;
     std::optional<std::string> damagedOriginal_;
-    bool listsMade_ = false;
+    bool mergedListMade_ = false;
 };
 
 } // namespace

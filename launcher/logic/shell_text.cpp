@@ -71,6 +71,11 @@ std::string_view KindText(EntryKind kind) {
 }
 
 void AppendTableField(std::string& out, std::string_view utf8) {
+    // Most fields hold none of the bytes to encode and are appended whole.
+    if (utf8.find_first_of("\t\n\r%") == std::string_view::npos) {
+        out += utf8;
+        return;
+    }
     for (const char c : utf8) {
         switch (c) {
         case '\t':
