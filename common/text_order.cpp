@@ -3,6 +3,7 @@
 #include "common/fresh_pages.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -51,17 +52,33 @@ int CompareText(std::string_view a, std::string_view b) {
 }
 
 std::uint64_t FoldedPrefix(std::string_view text) {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < kPrefixBytes; ++i)
-        key = (key << 8) | (i < text.size() ? Fold(text[i]) : 0U);
-    return key;
+    // The eight bytes are folded at once: a byte below 0x80 gets 0x20 added
+    // when it is at least 'A' and not above 'Z' (the sums of its low seven
+    // bits set its high bit exactly then), and the first byte is made the
+    // highest.
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = kOnes * 0x80;
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t word = 0;
+    if (!text.empty())
+        std::memcpy(&word, text.data(), std::min(text.size(), kPrefixBytes));
+    const std::uint64_t low = word & ~kHighBits;
+    const std::uint64_t atLeastA = low + kOnes * (0x80 - 'A');
+    const std::uint64_t aboveZ = low + kOnes * (0x80 - 'Z' - 1);
+    const std::uint64_t upper = atLeastA & ~aboveZ & ~word & kHighBits;
+    return __builtin_bswap64(word | (upper >> 2));
 }
 
 std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& texts) {
     std::vector<Keyed> keyed;
     keyed.reserve(texts.size());
     FillFreshPages(keyed.data(), texts.size() * sizeof(Keyed));
+    // The texts may lie anywhere in memory (names of a list sorted from
+    // another): each is asked for a few texts ahead of its use.
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i + kAhead < texts.size())
+            __builtin_prefetch(texts[i + kAhead].data());
         // A text of 4 GiB or more is noted as that long; its own length is
         // read where it matters.
         const std::size_t length = std::min<std::size_t>(texts[i].size(), UINT32_MAX);
@@ -94,7 +111,7 @@ std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& 
         const std::size_t keyEnd = run.depth + kPrefixBytes;
         const auto first = keyed.begin() + static_cast<std::ptrdiff_t>(run.begin);
         const auto last = keyed.begin() + static_cast<std::ptrdiff_t>(run.end);
-        std::sort(first, last, [&](const Keyed& a, const Keyed& b) {
+        const auto before = [&](const Keyed& a, const Keyed& b) {
             if (a.prefix != b.prefix)
                 return a.prefix < b.prefix;
             const std::size_t aLength = lengthOf(a);
@@ -102,7 +119,12 @@ std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& 
             if ((aLength <= keyEnd || bLength <= keyEnd) && aLength != bLength)
                 return aLength < bLength;
             return a.position < b.position;
-        });
+        };
+        // The texts of a run share their bytes so far and stand in their
+        // positions' order; many share their next eight bytes too (the same
+        // folder in many paths), and are then in order already.
+        if (!std::is_sorted(first, last, before))
+            std::sort(first, last, before);
         for (auto equal = first; equal != last;) {
             auto next = equal;
             while (next != last && next->prefix == equal->prefix)
@@ -113,9 +135,8 @@ std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& 
             if (next - goingOn > 1) {
                 // The texts lie anywhere in memory: each is asked for a few
                 // keys ahead of its use.
-                constexpr std::ptrdiff_t kAhead = 16;
                 for (auto text = goingOn; text != next; ++text) {
-                    if (next - text > kAhead)
+                    if (next - text > static_cast<std::ptrdiff_t>(kAhead))
                         __builtin_prefetch((text + kAhead)->bytes + keyEnd);
                     text->prefix =
                         FoldedPrefix(std::string_view(text->bytes, lengthOf(*text)).substr(keyEnd));

@@ -403,7 +403,14 @@ void Catalogue::loadlists() {
     Gathered win(file.windowsEntries);
     if (!mergedInFile)
         ReserveFresh(templist_, entries);
+    // The entries are read in the merged order, anywhere in the lists in the
+    // file's order: each is asked for a few entries ahead of its use.
+    constexpr std::size_t kAhead = 16;
     for (std::size_t k = 0; k < entries; ++k) {
+        if (!mergedInFile && k + kAhead < entries) {
+            __builtin_prefetch(&records[order[k + kAhead]]);
+            __builtin_prefetch(&file.names[order[k + kAhead]]);
+        }
         const std::size_t i = inMergedOrder(k);
         Gathered& kind = file.windows[i] ? win : dos;
         kind.names.push_back(file.names[i]);
@@ -451,8 +458,12 @@ void Catalogue::LoadMergedList() {
     } else {
         const std::vector<std::uint32_t> order = StableTextOrder(file.records);
         ReserveFresh(templist_, order.size());
-        for (const std::uint32_t i : order)
-            templist_.push_back(file.records[i]);
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            if (k + kAhead < order.size())
+                __builtin_prefetch(&file.records[order[k + kAhead]]);
+            templist_.push_back(file.records[order[k]]);
+        }
         if (file.linesOfRecords) {
             fileOrder_ = std::move(file.records);
             rawdata.Follow(fileOrder_);

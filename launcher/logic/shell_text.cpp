@@ -2,6 +2,9 @@
 
 #include "platform/ansi.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // The length of the UTF-8 sequence that a lead byte starts; 1 for a byte
@@ -14,6 +17,21 @@ std::size_t SequenceLength(unsigned char lead) {
     if ((lead & 0xF8) == 0xF0)
         return 4;
     return 1;
+}
+
+// Whether every byte is below 0x80, eight bytes at a time.
+bool IsAscii(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::uint64_t any = 0;
+    std::size_t at = 0;
+    for (; at + sizeof any <= text.size(); at += sizeof any) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        any |= word;
+    }
+    for (; at < text.size(); ++at)
+        any |= static_cast<unsigned char>(text[at]);
+    return (any & kHighBits) == 0;
 }
 
 } // namespace
@@ -71,29 +89,30 @@ std::string_view KindText(EntryKind kind) {
 }
 
 void AppendTableField(std::string& out, std::string_view utf8) {
-    // Most fields hold none of the bytes to encode and are appended whole.
-    if (utf8.find_first_of("\t\n\r%") == std::string_view::npos) {
-        out += utf8;
-        return;
-    }
-    for (const char c : utf8) {
-        switch (c) {
+    // The bytes between those encoded are appended a run at a time.
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char* encoded = nullptr;
+        switch (utf8[i]) {
         case '\t':
-            out += "%09";
+            encoded = "%09";
             break;
         case '\n':
-            out += "%0A";
+            encoded = "%0A";
             break;
         case '\r':
-            out += "%0D";
+            encoded = "%0D";
             break;
         case '%':
-            out += "%25";
+            encoded = "%25";
             break;
         default:
-            out += c;
+            continue;
         }
+        out.append(utf8.substr(plain, i - plain)).append(encoded);
+        plain = i + 1;
     }
+    out.append(utf8.substr(plain));
 }
 
 ShownEntry ShownEntries::Of(std::string_view recordLine) {
@@ -101,12 +120,16 @@ ShownEntry ShownEntries::Of(std::string_view recordLine) {
     const EntryKind kind = IsWindowsName(fields.name) ? EntryKind::Win : EntryKind::Dos;
     if (kind == EntryKind::Win)
         fields.name.remove_suffix(1);
-    const std::array<std::string_view, 3> ansi = {fields.name, fields.run, fields.setup};
-    for (std::size_t i = 0; i < ansi.size(); ++i) {
+    std::array<std::string_view, 3> shown = {fields.name, fields.run, fields.setup};
+    // A text of bytes below 0x80 is its own UTF-8 and is shown as it stands.
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (IsAscii(shown[i]))
+            continue;
         texts_[i].clear();
-        win::AppendAnsiAsUtf8(texts_[i], ansi[i]);
+        win::AppendAnsiAsUtf8(texts_[i], shown[i]);
+        shown[i] = texts_[i];
     }
-    return {kind, texts_[0], texts_[1], texts_[2]};
+    return {kind, shown[0], shown[1], shown[2]};
 }
 
 void AppendTableLine(std::string& out, const ShownEntry& entry) {

@@ -50,7 +50,8 @@ struct ShownEntry {
 
 // Makes the shown form of record line after record line in the same three
 // buffers, so that a listing of any length makes no string per entry. An
-// entry's texts stay valid until the next one is made.
+// entry's texts stay valid until the next one is made, and while the record
+// line does: a text that needs no conversion is shown from the line itself.
 class ShownEntries {
   public:
     ShownEntry Of(std::string_view recordLine);
