@@ -325,6 +325,15 @@ Catalogue::FileEntries Catalogue::ReadEntries(bool withNames) {
         windowsEntries += IsWindowsName(group[0]) ? 1 : 0;
         if (!linesOfRecords)
             return;
+        if (!mergedInFile) {
+            // Out of order: only the groups' lines are looked at.
+            linesOfRecords =
+                separated && group[3] == " " &&
+                std::none_of(group.begin(), group.begin() + 3, [](std::string_view line) {
+                    return line.find(kFieldSeparator) != std::string_view::npos;
+                });
+            return;
+        }
         // The record is made in a buffer that keeps its room from entry to
         // entry.
         record.assign(group[0]);
@@ -332,8 +341,6 @@ Catalogue::FileEntries Catalogue::ReadEntries(bool withNames) {
         record.append(1, kFieldSeparator).append(group[2]);
         linesOfRecords = separated && group[3] == " " &&
                          std::count(record.begin(), record.end(), kFieldSeparator) == 2;
-        if (!mergedInFile)
-            return;
         mergedInFile = linesOfRecords && SettledFields(record) &&
                        (previous.empty() || CompareText(previous, record) <= 0);
         std::swap(previous, record);
@@ -456,14 +463,9 @@ void Catalogue::LoadMergedList() {
         templist_ = std::move(file.records);
         rawdata.Follow(templist_);
     } else {
-        const std::vector<std::uint32_t> order = StableTextOrder(file.records);
-        ReserveFresh(templist_, order.size());
-        constexpr std::size_t kAhead = 16;
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            if (k + kAhead < order.size())
-                __builtin_prefetch(&file.records[order[k + kAhead]]);
-            templist_.push_back(file.records[order[k]]);
-        }
+        ReserveFresh(templist_, file.records.size());
+        templist_ = file.records;
+        SortTexts(templist_);
         if (file.linesOfRecords) {
             fileOrder_ = std::move(file.records);
             rawdata.Follow(fileOrder_);

@@ -76,11 +76,8 @@ class CatalogueFile {
         const std::vector<std::string_view>& merged = catalogue.templist();
         constexpr std::size_t kAhead = 16;
         for (std::size_t i = 0; i < merged.size(); ++i) {
-            if (i + kAhead < merged.size()) {
-                const std::string_view ahead = merged[i + kAhead];
-                __builtin_prefetch(ahead.data());
-                __builtin_prefetch(ahead.data() + ahead.size() - 1);
-            }
+            if (i + kAhead < merged.size())
+                __builtin_prefetch(merged[i + kAhead].data());
             visit(merged[i]);
         }
         return merged.size();

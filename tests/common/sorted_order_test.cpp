@@ -162,16 +162,25 @@ TEST(TextOrder, TheStableOrderIsWhatAddingEachIntoPlaceGives) {
 }
 
 // Records of repeated titles share their first 8, 16, 24 and more bytes,
-// and are sorted eight bytes at a time: texts that end at, just before and
+// and are sorted sixteen bytes at a time: texts that end at, just before and
 // just after each eighth byte, that differ there only in letter case, or by
 // a NUL byte where a shorter text's key is padded, keep the order that
-// adding each into place gives.
-TEST(TextOrder, LongTextsSharingTheirBeginningsKeepTheStableOrder) {
+// adding each into place gives. Many of them are split by their keys' bytes
+// before they are compared.
+struct SharingTexts {
+    const char* label;
+    std::size_t most; // texts in a round
+    int rounds;
+};
+
+class LongTexts : public ::testing::TestWithParam<SharingTexts> {};
+
+TEST_P(LongTexts, SharingTheirBeginningsKeepTheStableOrder) {
     std::mt19937 random(17);
     const std::string base = "Setup^C:\\GAMES\\SETUP.12\\GAME.EXE^NONE";
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < GetParam().rounds; ++round) {
         std::vector<std::string> texts;
-        for (std::size_t i = random() % 300; i > 0; --i) {
+        for (std::size_t i = random() % GetParam().most; i > 0; --i) {
             std::string text = base.substr(0, random() % (base.size() + 1));
             if (!text.empty() && random() % 2) {
                 char& c = text[random() % text.size()];
@@ -184,7 +193,23 @@ TEST(TextOrder, LongTextsSharingTheirBeginningsKeepTheStableOrder) {
             texts.push_back(text);
         }
         ASSERT_EQ(StablySorted(texts), AddedIntoPlace(texts)) << "round " << round;
+        // Sorted in place, the very texts stand in the stable order.
+        std::vector<std::string_view> views(texts.begin(), texts.end());
+        SortTexts(views);
+        const std::vector<std::uint32_t> order =
+            StableTextOrder(std::vector<std::string_view>(texts.begin(), texts.end()));
+        for (std::size_t i = 0; i < order.size(); ++i)
+            ASSERT_TRUE(views[i].data() == texts[order[i]].data() &&
+                        views[i].size() == texts[order[i]].size())
+                << "round " << round << " place " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(TextOrder, LongTexts,
+                         ::testing::Values(SharingTexts{"Few", 300, 60},
+                                           SharingTexts{"ManySplitByKeyBytes", 6000, 4}),
+                         [](const ::testing::TestParamInfo<SharingTexts>& info) {
+                             return std::string(info.param.label);
+                         });
 
 } // namespace
