@@ -5,6 +5,7 @@
 #include "launcher/logic/record_line.h"
 #include "tests/launcher_logic/naive_catalogue.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -316,6 +317,138 @@ TEST(CatalogueModel, OnlyAFileOfRecordsFieldsIsFollowedByItsLines) {
         EXPECT_TRUE(catalogue.rawdata.Following());
     }
 }
+
+// Files in another order than the merged list's, as a user edits or an
+// import writes them: loaded, changed and saved as the step-by-step
+// routines do it, the first change included, and read back in the order
+// they were loaded in.
+struct OtherOrderFile {
+    const char* label;
+    const char* text;
+    // No field holds a caret, which the rebuild's split would move.
+    bool fieldsKept = true;
+};
+
+class OtherOrderFiles : public ::testing::TestWithParam<OtherOrderFile> {};
+
+// The lists with every name's first letter as a rebuild writes it.
+std::vector<std::string> Capitalised(const std::vector<std::string_view>& list) {
+    std::vector<std::string> names;
+    for (const std::string_view name : list)
+        names.push_back(capitalizefirst(std::string(name)));
+    return names;
+}
+
+TEST_P(OtherOrderFiles, LoadAndChangeAsTheStepByStepRoutines) {
+    const std::string text = GetParam().text;
+    struct Change {
+        const char* label;
+        std::function<void(Catalogue&, NaiveCatalogue&)> make;
+    } const changes[] = {
+        {"none (an editor closed unsaved)", [](Catalogue&, NaiveCatalogue&) {}},
+        {"an add",
+         [](Catalogue& fast, NaiveCatalogue& naive) {
+             fast.addrecord("doom^C:\\DOOM\\DOOM.EXE^NONE");
+             naive.addrecord("doom^C:\\DOOM\\DOOM.EXE^NONE");
+         }},
+        {"an edit of the first DOS entry",
+         [](Catalogue& fast, NaiveCatalogue& naive) {
+             fast.addrecord("Tetris+^T.EXE^NONE");
+             naive.addrecord("Tetris+^T.EXE^NONE");
+             fast.deleterecord(EntryKind::Dos, 0);
+             naive.deleterecord(EntryKind::Dos, 0);
+         }},
+        {"a delete of the last Windows entry",
+         [](Catalogue& fast, NaiveCatalogue& naive) {
+             const std::size_t last = fast.windata().size() - 1;
+             fast.deleterecord(EntryKind::Win, last);
+             naive.deleterecord(EntryKind::Win, last);
+         }},
+    };
+    for (const bool asBytes : {true, false}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.label) + (asBytes ? ", read as bytes" : ", as lines"));
+            Catalogue fast;
+            NaiveCatalogue naive;
+            naive.rawdata.setText(text);
+            if (asBytes)
+                fast.rawdata.setText(text);
+            else
+                fast.rawdata = naive.rawdata;
+            fast.loadlists();
+            naive.loadlists();
+            ExpectSameLists(fast, naive, "load");
+            naive.mergerecords();
+            ASSERT_EQ(Lines(fast.templist()), naive.templist.lines());
+
+            change.make(fast, naive);
+            fast.Rebuild();
+            naive.rebuildraw();
+            naive.loadlists();
+            ExpectSameLists(fast, naive, "first change");
+            ExpectSameSearch(fast, naive, {"Doom", "Tetris", "alpha", "Chess"}, "first change");
+            fast.addrecord("Chess^C:\\CHESS.EXE^NONE");
+            naive.addrecord("Chess^C:\\CHESS.EXE^NONE");
+            fast.Rebuild();
+            naive.rebuildraw();
+            naive.loadlists();
+            ExpectSameLists(fast, naive, "second change");
+            ASSERT_EQ(fast.rawdata.text(), naive.rawdata.text());
+        }
+        // Saved by a rebuild and read again, the lists stand as loaded, but
+        // for the capitals that the rebuild writes.
+        if (!GetParam().fieldsKept)
+            continue;
+        Catalogue loaded;
+        loaded.rawdata.setText(text);
+        loaded.loadlists();
+        Catalogue reread;
+        reread.rawdata.setText(text);
+        reread.loadlists();
+        reread.rebuildraw();
+        reread.rawdata.setText(reread.rawdata.text());
+        reread.loadlists();
+        for (const EntryKind kind : {EntryKind::Dos, EntryKind::Win}) {
+            EXPECT_EQ(Capitalised(loaded.names(kind)), Lines(reread.names(kind)));
+            EXPECT_EQ(Capitalised(loaded.records(kind)), Lines(reread.records(kind)));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CatalogueModel, OtherOrderFiles,
+    ::testing::Values(
+        OtherOrderFile{"OutOfOrder",
+                       "Zork\r\nZ.EXE\r\nNONE\r\n \r\nAlpha\r\nA.EXE\r\nNONE\r\n \r\n"
+                       "Chess+\r\nC.EXE\r\nNONE\r\n \r\nBeta+\r\nB.EXE\r\nNONE\r\n \r\n"},
+        // Equal names whose records are not in the merged order: "C:\DOOM2"
+        // comes before "C:\DOOM\", "setup" before "Setup^X".
+        OtherOrderFile{"RepeatedNames",
+                       "Doom\r\nC:\\DOOM\\DOOM.EXE\r\nNONE\r\n \r\n"
+                       "Doom\r\nC:\\DOOM2\\DOOM.EXE\r\nNONE\r\n \r\n"
+                       "DOOM\r\nC:\\DOOM\\DOOM.EXE\r\nNONE\r\n \r\n"
+                       "doom\r\nC:\\DOOM\\DOOM.EXE\r\nNONE\r\n \r\n"
+                       "Setup\r\nX\r\nNONE\r\n \r\nsetup\r\nA\r\nNONE\r\n \r\n"
+                       "Setup\r\nX\r\nNONE\r\n \r\nTetris+\r\nT.EXE\r\nNONE\r\n \r\n"},
+        OtherOrderFile{"DosAndWindowsOfOneName",
+                       "Tetris+\r\nC:\\WIN\\TETRIS.EXE\r\nNONE\r\n \r\n"
+                       "tetris\r\nC:\\DOS\\TETRIS.EXE\r\nNONE\r\n \r\n"
+                       "Tetris\r\nC:\\DOS\\TETRIS.EXE\r\nC:\\DOS\\SETUP.EXE\r\n \r\n"
+                       "tetris+\r\nC:\\WIN\\T.EXE\r\nNONE\r\n \r\n"
+                       "Tetris++\r\nC:\\WIN\\TETRIS.EXE\r\nNONE\r\n \r\n"},
+        OtherOrderFile{"LowerCaseNamesAndLfBreaks",
+                       "zork\nZ.EXE\nNONE\n \nalpha+\nA.EXE\nNONE\n \n\xE9tudes\nE.EXE\nNONE\n \n"
+                       "Alpha+\nA.EXE\nNONE\n \n3d maze\nM.EXE\nNONE\n \n"},
+        OtherOrderFile{"BlankSeparators",
+                       "Zork\r\nZ.EXE\r\nNONE\r\n\r\nAlpha\r\nA.EXE\r\nNONE\r\n\r\n"
+                       "Alpha+\r\nA.EXE\r\nNONE\r\n\r\n"},
+        OtherOrderFile{"NotPlainFourLineGroups",
+                       "Zork\r\nZ^1.EXE\r\nNONE\r\n \r\nAl^pha+\r\nA.EXE\r\nNONE\r\n-\r\n"
+                       "alpha\r\nA.EXE\r\n^NONE\r\n \r\nBeta+\r\nB.EXE\r\nNONE\r\n",
+                       false}),
+    [](const ::testing::TestParamInfo<OtherOrderFile>& info) {
+        return std::string(info.param.label);
+    });
 
 TEST(CatalogueModel, DeletingOutsideTheListIsAnIndexFailure) {
     Catalogue catalogue;
