@@ -1,7 +1,13 @@
 #include "launcher/logic/catalogue_csv.h"
 
+#include <algorithm>
+
 void AppendCsvField(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // One reading finds whether the field needs its quotes.
+    const bool plain = std::none_of(field.begin(), field.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\r' || c == '\n';
+    });
+    if (plain) {
         out += field;
         return;
     }
