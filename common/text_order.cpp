@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -139,13 +143,11 @@ std::vector<Keyed> SortedKeyed(const std::vector<std::string_view>& texts) {
     // pass to count, one to move each text into its part, keeping the
     // order of the texts in each.
     constexpr std::size_t kLeastSplitRun = 1024;
-    std::vector<Keyed> buffer;
-    std::vector<Run> runs;
-    if (!keyed.empty())
-        runs.push_back({0, keyed.size(), 0, 0});
-    while (!runs.empty()) {
-        const Run run = runs.back();
-        runs.pop_back();
+    // A sort of this many texts is shared among up to so many threads.
+    constexpr std::size_t kLeastShared = std::size_t{1} << 16;
+    constexpr std::size_t kMostThreads = 4;
+    // Sorts one run, or splits it; the runs still to sort go onto `runs`.
+    const auto sortRun = [&](const Run& run, std::vector<Run>& runs, std::vector<Keyed>& buffer) {
         const std::size_t keyEnd = run.depth + kKeyBytes;
         const auto first = keyed.begin() + static_cast<std::ptrdiff_t>(run.begin);
         const auto last = keyed.begin() + static_cast<std::ptrdiff_t>(run.end);
@@ -168,7 +170,7 @@ std::vector<Keyed> SortedKeyed(const std::vector<std::string_view>& texts) {
                     runs.push_back({begin, begin + parts[byte], run.depth, run.keyBytes + 1});
                 begin += parts[byte];
             }
-            continue;
+            return;
         }
         const auto before = [&](const Keyed& a, const Keyed& b) {
             if (!a.SameKey(b))
@@ -206,7 +208,54 @@ std::vector<Keyed> SortedKeyed(const std::vector<std::string_view>& texts) {
             }
             equal = next;
         }
+    };
+    const auto sortRuns = [&](std::vector<Run> runs, std::vector<Keyed>& buffer) {
+        while (!runs.empty()) {
+            const Run run = runs.back();
+            runs.pop_back();
+            sortRun(run, runs, buffer);
+        }
+    };
+
+    // The first split is made here; the parts are independent of each
+    // other, and a sort of many texts shares them among a few threads,
+    // the largest parts first.
+    std::vector<Keyed> buffer;
+    std::vector<Run> parts;
+    if (!keyed.empty())
+        sortRun({0, keyed.size(), 0, 0}, parts, buffer);
+    const std::size_t threads =
+        keyed.size() < kLeastShared
+            ? 1
+            : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+    if (threads == 1) {
+        sortRuns(std::move(parts), buffer);
+        return keyed;
     }
+    std::sort(parts.begin(), parts.end(),
+              [](const Run& a, const Run& b) { return a.end - a.begin > b.end - b.begin; });
+    std::atomic<std::size_t> next{0};
+    std::mutex failed;
+    std::exception_ptr failure;
+    const auto work = [&](std::vector<Keyed>& own) {
+        try {
+            for (std::size_t part; (part = next++) < parts.size();)
+                sortRuns({parts[part]}, own);
+        } catch (...) {
+            const std::lock_guard lock(failed);
+            failure = std::current_exception();
+            next = parts.size();
+        }
+    };
+    {
+        std::vector<std::vector<Keyed>> buffers(threads - 1);
+        std::vector<std::jthread> helpers;
+        for (std::vector<Keyed>& own : buffers)
+            helpers.emplace_back([&work, &own] { work(own); });
+        work(buffer);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     return keyed;
 }
 

@@ -205,6 +205,26 @@ TEST_P(LongTexts, SharingTheirBeginningsKeepTheStableOrder) {
     }
 }
 
+// So many texts are sorted by a few threads, each taking parts of them;
+// the order is the one that a stable sort by the comparison gives.
+TEST(TextOrder, ManyTextsSharedAmongThreadsKeepTheStableOrder) {
+    std::mt19937 random(23);
+    const std::string base = "Setup^C:\\GAMES\\SETUP.12\\GAME.EXE^NONE";
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < 100000; ++i) {
+        std::string text = random() % 2 ? base.substr(0, random() % (base.size() + 1))
+                                        : RandomTexts(random, 1).front();
+        if (!text.empty() && random() % 3 == 0)
+            text[random() % text.size()] = "xX\xC9"
+                                           "a"[random() % 4];
+        texts.push_back(text);
+    }
+    std::vector<std::string> expected = texts;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const std::string& a, const std::string& b) { return TextLess(a, b); });
+    EXPECT_EQ(StablySorted(texts), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(TextOrder, LongTexts,
                          ::testing::Values(SharingTexts{"Few", 300, 60},
                                            SharingTexts{"ManySplitByKeyBytes", 6000, 4}),
