@@ -321,6 +321,7 @@ Catalogue::FileEntries Catalogue::ReadEntries(bool withNames) {
     bool& mergedInFile = file.mergedInFile;
     std::string previous;
     std::string record;
+    const bool mayHoldCarets = rawdata.MayHold(kFieldSeparator);
     ForEachGroup(rawLines, [&](const Group& group, bool separated) {
         windowsEntries += IsWindowsName(group[0]) ? 1 : 0;
         if (!linesOfRecords)
@@ -329,9 +330,10 @@ Catalogue::FileEntries Catalogue::ReadEntries(bool withNames) {
             // Out of order: only the groups' lines are looked at.
             linesOfRecords =
                 separated && group[3] == " " &&
-                std::none_of(group.begin(), group.begin() + 3, [](std::string_view line) {
-                    return line.find(kFieldSeparator) != std::string_view::npos;
-                });
+                (!mayHoldCarets ||
+                 std::none_of(group.begin(), group.begin() + 3, [](std::string_view line) {
+                     return line.find(kFieldSeparator) != std::string_view::npos;
+                 }));
             return;
         }
         // The record is made in a buffer that keeps its room from entry to

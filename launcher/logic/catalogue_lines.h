@@ -66,6 +66,11 @@ class CatalogueLines {
     }
     // Holds the lines followed as lines of their own.
     void Detach();
+    // False only when no line holds the byte, as lines held as text show
+    // in one search through their bytes.
+    bool MayHold(char byte) const {
+        return !HeldAsText() || std::string_view(*bytes_).find(byte) != std::string_view::npos;
+    }
 
     // Lines held as text hand their bytes over, for the records to be made
     // of them in place; the lines are to Follow those records next. Null
