@@ -11,6 +11,7 @@
 #include "remove/logic/uninstall_log.h"
 
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace uninstall {
@@ -19,6 +20,30 @@ namespace {
 bool Exists(const std::string& windowsPath) {
     return win::GetFileAttributesA(windowsPath) != win::INVALID_FILE_ATTRIBUTES;
 }
+
+// Whether a path is there after the removal. Nothing is left in a folder
+// that is gone, so each folder is looked at once, and the files of a
+// removed folder are not looked for one by one.
+class StillThere {
+  public:
+    bool operator()(const std::string& windowsPath) {
+        const std::size_t slash = windowsPath.find_last_of('\\');
+        if (slash != std::string::npos && slash > 2) { // not in a drive's own folder
+            const auto [place, isNew] = folders_.try_emplace(windowsPath.substr(0, slash), false);
+            // The look below adds folders: the entry itself stays where it
+            // is, an iterator to it need not.
+            auto& [folder, there] = *place;
+            if (isNew)
+                there = (*this)(folder);
+            if (!there)
+                return false;
+        }
+        return Exists(windowsPath);
+    }
+
+  private:
+    std::unordered_map<std::string, bool> folders_;
+};
 
 // What stayed, with its last name as the disk spells it: a logged name finds
 // a file of another letter case too, and that file is the one that stayed.
@@ -75,8 +100,9 @@ int Remove(LeftoverAnswer unlogged, std::ostream& messages) {
         messages << win::AnsiToUtf8(notice) << '\n';
         status = 1;
     }
+    StillThere stillThere;
     for (const std::string& path : removed) {
-        if (!Exists(path) || putBack.contains(win::GetFullPathNameA(path).value_or(path)))
+        if (!stillThere(path) || putBack.contains(win::GetFullPathNameA(path).value_or(path)))
             continue;
         messages << "Not removed: " << win::AnsiToUtf8(AsOnDisk(path)) << '\n';
         status = 1;
