@@ -244,10 +244,7 @@ std::optional<MadeCopy> CopyTargets::CopyOver(std::string_view existingFile,
             {folder, held_->host}, name, CopyMode(*source), detail::Durability::Deferred,
             [&](int out) { return detail::CopyContent(source->file.get(), out); }, expected, made))
         return std::nullopt;
-    return MadeCopy{
-        detail::IdOf(made),
-        {static_cast<std::uint64_t>(made.st_ino), static_cast<std::uint64_t>(made.st_size),
-         static_cast<std::int64_t>(made.st_mtim.tv_sec) * 1000000000 + made.st_mtim.tv_nsec}};
+    return MadeCopy{detail::IdOf(made), EntryStampOf(made)};
 }
 
 bool FlushCopiedFiles() {
@@ -271,8 +268,7 @@ WrittenFileDeletion DeleteFileAsWritten(std::string_view path, const EntryStamp*
         held->folderWriteProtected())
         return WrittenFileDeletion::Failed;
     const struct stat& status = *held->status;
-    if (written && (static_cast<std::uint64_t>(status.st_size) != written->size ||
-                    ModifiedNs(status) != written->modifiedNs))
+    if (written && !IsAsWritten(EntryStampOf(status), *written))
         return WrittenFileDeletion::Changed;
     const int folder = held->folderFd();
     // A symbolic link is removed itself; the file it points to stays.

@@ -149,22 +149,23 @@ std::optional<EntryStamp> GetEntryStampA(std::string_view path) {
     const auto info = host ? EntryStatus(*host) : std::nullopt;
     if (!info)
         return std::nullopt;
-    return EntryStamp{static_cast<std::uint64_t>(info->st_ino),
-                      static_cast<std::uint64_t>(info->st_size), ModifiedNs(*info)};
+    return EntryStampOf(*info);
 }
 
 std::optional<FileInformation> GetFileInformationA(std::string_view path) {
     const auto held = detail::HoldName(path, detail::FolderHold::ReuseLast);
     if (!held || !held->status)
         return std::nullopt;
-    const struct stat& status = *held->status;
-    return FileInformation{detail::IdOf(status),
-                           {static_cast<std::uint64_t>(status.st_ino),
-                            static_cast<std::uint64_t>(status.st_size), ModifiedNs(status)}};
+    return FileInformation{detail::IdOf(*held->status), EntryStampOf(*held->status)};
 }
 
-std::int64_t ModifiedNs(const struct stat& status) {
-    return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+EntryStamp EntryStampOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_ino), static_cast<std::uint64_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+bool IsAsWritten(const EntryStamp& now, const EntryStamp& written) {
+    return now.size == written.size && now.modifiedNs == written.modifiedNs;
 }
 
 std::optional<FileId> GetRootFolderId() {

@@ -46,6 +46,16 @@ struct EntryStamp {
     bool operator==(const EntryStamp&) const = default;
 };
 
+// The stamp of an entry's status.
+EntryStamp EntryStampOf(const struct stat& status);
+
+// Whether a file whose stamp is now is still the one a run wrote and
+// stamped `written`: its size and modification time, to the nanosecond,
+// are the same. The inode may differ: a removal puts the files it kept back
+// as copies with their times, so a file that a later installation replaced,
+// and that its removal put back, is the earlier installation's again.
+bool IsAsWritten(const EntryStamp& now, const EntryStamp& written);
+
 // A copy as CopyTargets made it: its id, and its stamp as it was written.
 struct MadeCopy {
     FileId id;
@@ -115,13 +125,9 @@ struct FileInformation {
 };
 std::optional<FileInformation> GetFileInformationA(std::string_view path);
 
-// The modification time of a status, in nanoseconds, as a stamp holds it.
-std::int64_t ModifiedNs(const struct stat& status);
-
 // DeleteFileA for a file that a run wrote and whose stamp it noted: one
-// whose size or modification time is no longer the stamp's was changed
-// since and stays (the inode is not compared: a file that a removal put
-// back as a copy with its times is the same file). The stamp is compared
+// that is no longer as written (see IsAsWritten) was changed since and
+// stays. The stamp is compared
 // with what the deletion itself finds in the folder it deletes in, so no
 // look at the file by another way comes between.
 enum class WrittenFileDeletion { Deleted, Changed, Failed };

@@ -57,12 +57,7 @@ bool WrittenFiles::ChangedSince(std::string_view path) const {
 
 bool WrittenFiles::ChangedSince(std::string_view path, const WrittenStamp& now) const {
     const WrittenStamp* written = StampOf(path);
-    // Size and modification time, to the nanosecond, tell a file as it was
-    // written; the inode may differ: a removal puts the files it kept back
-    // as copies with their times, so a file that a later installation
-    // replaced, and that its removal put back, is this installation's
-    // again.
-    return written && (now.size != written->size || now.modifiedNs != written->modifiedNs);
+    return written && !win::IsAsWritten(now, *written);
 }
 
 } // namespace uninstall
