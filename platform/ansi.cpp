@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace win {
 namespace {
@@ -75,11 +76,22 @@ std::size_t DecodeUtf8(std::string_view utf8, std::size_t i, char32_t& code) {
     return length;
 }
 
-bool IsAscii(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 } // namespace
+
+bool IsAscii(std::string_view text) {
+    // Eight bytes at a time: a listing asks this of every field.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::uint64_t any = 0;
+    std::size_t at = 0;
+    for (; at + sizeof any <= text.size(); at += sizeof any) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        any |= word;
+    }
+    for (; at < text.size(); ++at)
+        any |= static_cast<unsigned char>(text[at]);
+    return (any & kHighBits) == 0;
+}
 
 // Most names are plain ASCII, the same bytes in both encodings.
 std::string AnsiToUtf8(std::string_view ansi) {

@@ -15,6 +15,10 @@ std::string AnsiToUtf8(std::string_view ansi);
 // into one buffer without a string of its own for each.
 void AppendAnsiAsUtf8(std::string& out, std::string_view ansi);
 
+// Whether every byte is below 0x80: such text is the same bytes in both
+// encodings, and most names are.
+bool IsAscii(std::string_view text);
+
 // UTF-8 to Windows-1252. A character that Windows-1252 cannot hold, or a
 // byte that is not valid UTF-8, becomes '?', as the ANSI calls of Windows do.
 std::string Utf8ToAnsi(std::string_view utf8);

@@ -2,9 +2,6 @@
 
 #include "platform/ansi.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace {
 
 // The length of the UTF-8 sequence that a lead byte starts; 1 for a byte
@@ -17,21 +14,6 @@ std::size_t SequenceLength(unsigned char lead) {
     if ((lead & 0xF8) == 0xF0)
         return 4;
     return 1;
-}
-
-// Whether every byte is below 0x80, eight bytes at a time.
-bool IsAscii(std::string_view text) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    std::uint64_t any = 0;
-    std::size_t at = 0;
-    for (; at + sizeof any <= text.size(); at += sizeof any) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        any |= word;
-    }
-    for (; at < text.size(); ++at)
-        any |= static_cast<unsigned char>(text[at]);
-    return (any & kHighBits) == 0;
 }
 
 } // namespace
@@ -123,7 +105,7 @@ ShownEntry ShownEntries::Of(std::string_view recordLine) {
     std::array<std::string_view, 3> shown = {fields.name, fields.run, fields.setup};
     // A text of bytes below 0x80 is its own UTF-8 and is shown as it stands.
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (IsAscii(shown[i]))
+        if (win::IsAscii(shown[i]))
             continue;
         texts_[i].clear();
         win::AppendAnsiAsUtf8(texts_[i], shown[i]);
